@@ -1,0 +1,59 @@
+# Front door: make play | test | web | demo | bench | format
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+CI_FLAGS := $(if $(CI),-DSS_WERROR=ON,)
+ARGS ?=
+
+.PHONY: all setup release debug play test test-release test-debug web serve-web demo bench format clean
+
+all: release
+
+setup:
+	bash scripts/setup
+
+build/release/CMakeCache.txt:
+	cmake --preset release $(CI_FLAGS) >/dev/null
+build/debug/CMakeCache.txt:
+	cmake --preset debug $(CI_FLAGS) >/dev/null
+
+release: build/release/CMakeCache.txt
+	cmake --build build/release -j $(JOBS)
+
+debug: build/debug/CMakeCache.txt
+	cmake --build build/debug -j $(JOBS)
+
+# Opens the game in a window; without a display the program says so and points to
+# `make web` and `make demo`.
+play: release
+	./build/release/softserve $(ARGS)
+
+test: test-release test-debug
+
+test-release: release web
+	cd build/release && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# The sanitizer build runs the unit and integration tests (render and web are covered
+# by the release build).
+test-debug: debug
+	cd build/debug && ctest --output-on-failure -j $(JOBS) -L 'unit|integration' --timeout 900
+
+web:
+	bash scripts/build-web
+
+serve-web: web
+	cd build/web/site && python3 -m http.server 8080 --bind 127.0.0.1
+
+# A headless run of the game that plays by itself and writes a screenshot and a report.
+demo: release
+	mkdir -p build/demo
+	./build/release/softserve --headless --data-dir build/demo/data --autoplay 3 --fixed-dt 0.0166667 \
+	  --frames 6000 --screenshot build/demo/demo.png --report build/demo/report.json
+	@echo "demo: build/demo/demo.png and build/demo/report.json"
+
+bench: release
+	bash scripts/run-bench
+
+format:
+	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build

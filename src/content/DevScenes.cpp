@@ -1,0 +1,1 @@
+// Development scenes are registered here.

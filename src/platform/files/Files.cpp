@@ -1,0 +1,236 @@
+#include "platform/files/Files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/log/Log.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace ss {
+namespace {
+
+std::string& DataDirSlot() {
+  static std::string dir;
+  return dir;
+}
+std::string& AssetDirSlot() {
+  static std::string dir;
+  return dir;
+}
+[[maybe_unused]] bool& PersistPending() {
+  static bool pending = false;
+  return pending;
+}
+
+bool WriteAll(int fd, const void* data, std::size_t size) {
+  auto* p = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t n = ::write(fd, p, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+void SyncDirectory(const std::string& dir) {
+#ifndef __EMSCRIPTEN__
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+#else
+  (void)dir;
+#endif
+}
+
+}  // namespace
+
+std::string Files::DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return Join(xdg, "softserve");
+  if (const char* home = std::getenv("HOME"); home && *home) return Join(Join(home, ".local/share"), "softserve");
+  return "softserve-data";
+}
+
+const std::string& Files::DataDir() {
+  auto& dir = DataDirSlot();
+  if (dir.empty()) {
+#ifdef __EMSCRIPTEN__
+    dir = "/data";
+#else
+    dir = DefaultDataDir();
+#endif
+    CreateDirectory(dir);
+  }
+  return dir;
+}
+
+void Files::SetDataDir(const std::string& dir) {
+  DataDirSlot() = dir;
+  if (!dir.empty()) CreateDirectory(dir);
+}
+
+const std::string& Files::AssetDir() {
+  auto& dir = AssetDirSlot();
+  if (dir.empty()) {
+    if (const char* env = std::getenv("SS_ASSETS"); env && *env) {
+      dir = env;
+    } else if (DirectoryExists("assets")) {
+      dir = "assets";
+#ifdef SS_SOURCE_ASSETS
+    } else if (DirectoryExists(SS_SOURCE_ASSETS)) {
+      dir = SS_SOURCE_ASSETS;
+#endif
+    } else {
+      dir = "assets";
+    }
+  }
+  return dir;
+}
+
+void Files::SetAssetDir(const std::string& dir) { AssetDirSlot() = dir; }
+
+std::string Files::AssetPath(const std::string& relative) { return Join(AssetDir(), relative); }
+
+bool Files::FileExists(const std::string& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+bool Files::DirectoryExists(const std::string& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
+bool Files::CreateDirectory(const std::string& path) {
+  std::error_code ec;
+  fs::create_directories(path, ec);
+  return fs::is_directory(path, ec);
+}
+
+bool Files::DeleteFile(const std::string& path) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return false;
+  bool removed = fs::remove(path, ec);
+  if (removed) RequestPersist();
+  return removed;
+}
+
+bool Files::DeleteDirectory(const std::string& path) {
+  std::error_code ec;
+  if (!fs::is_directory(path, ec)) return false;
+  fs::remove_all(path, ec);
+  RequestPersist();
+  return !ec;
+}
+
+static std::vector<std::string> ListEntries(const std::string& dir, bool directories) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return out;
+  for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    bool isDir = it->is_directory(ec);
+    if (isDir == directories) out.push_back(it->path().string());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::vector<std::string> Files::ListFiles(const std::string& dir) { return ListEntries(dir, false); }
+std::vector<std::string> Files::ListDirectories(const std::string& dir) { return ListEntries(dir, true); }
+
+std::optional<std::string> Files::ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return ss.str();
+}
+
+std::optional<std::vector<std::uint8_t>> Files::ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+std::optional<std::string> Files::ReadAssetText(const std::string& relative) { return ReadText(AssetPath(relative)); }
+
+bool Files::WriteAtomic(const std::string& path, const void* data, std::size_t size) {
+  std::string dir = Parent(path);
+  if (!dir.empty()) CreateDirectory(dir);
+  // A unique temporary name per writer, so a background save and a foreground save never
+  // share a half-written file.
+  static std::atomic<unsigned> counter{0};
+  std::string tmp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    Log::Error("cannot write " + path + ": " + std::strerror(errno) + " (check the data directory's permissions)");
+    return false;
+  }
+  bool ok = WriteAll(fd, data, size);
+#ifndef __EMSCRIPTEN__
+  ok = ok && ::fsync(fd) == 0;
+#endif
+  ok = (::close(fd) == 0) && ok;
+  if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    Log::Error("cannot write " + path + ": " + std::strerror(errno) + " (is the disk full?)");
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  SyncDirectory(dir);
+  RequestPersist();
+  return true;
+}
+
+std::string Files::Join(const std::string& a, const std::string& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  if (!b.empty() && b.front() == '/') return b;
+  if (a.back() == '/') return a + b;
+  return a + "/" + b;
+}
+
+std::string Files::FileName(const std::string& path) { return fs::path(path).filename().string(); }
+std::string Files::Parent(const std::string& path) { return fs::path(path).parent_path().string(); }
+
+void Files::RequestPersist() {
+#ifdef __EMSCRIPTEN__
+  PersistPending() = true;
+#endif
+}
+
+void Files::FlushPersist() {
+#ifdef __EMSCRIPTEN__
+  if (!PersistPending()) return;
+  PersistPending() = false;
+  EM_ASM({
+    if (typeof FS !== 'undefined' && FS.syncfs) FS.syncfs(false, function(err) {
+      if (err) console.error('softserve: saving to IndexedDB failed', err);
+    });
+  });
+#endif
+}
+
+}  // namespace ss

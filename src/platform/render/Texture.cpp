@@ -1,0 +1,91 @@
+#include "platform/render/Texture.h"
+
+#include <atomic>
+#include <cstring>
+
+#include "platform/files/Files.h"
+#include "platform/log/Log.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+namespace ss {
+
+std::uint64_t Texture2D::NextId() {
+  static std::atomic<std::uint64_t> next{1};
+  return next++;
+}
+
+Texture2D::Texture2D(int width, int height, Color fill) {
+  Resize(width, height);
+  Color32 c = fill.ToColor32();
+  for (std::size_t i = 0; i < pixels_.size(); i += 4) {
+    pixels_[i] = c.r;
+    pixels_[i + 1] = c.g;
+    pixels_[i + 2] = c.b;
+    pixels_[i + 3] = c.a;
+  }
+}
+
+void Texture2D::Resize(int width, int height) {
+  width_ = width < 0 ? 0 : width;
+  height_ = height < 0 ? 0 : height;
+  pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
+  MarkChanged();
+}
+
+Color32 Texture2D::GetPixel32(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+  const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+  return {p[0], p[1], p[2], p[3]};
+}
+
+void Texture2D::SetPixel(int x, int y, Color c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  Color32 v = c.ToColor32();
+  std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+  p[0] = v.r;
+  p[1] = v.g;
+  p[2] = v.b;
+  p[3] = v.a;
+  MarkChanged();
+}
+
+static void AppendBytes(void* context, void* data, int size) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+  auto* bytes = static_cast<std::uint8_t*>(data);
+  out->insert(out->end(), bytes, bytes + size);
+}
+
+std::vector<std::uint8_t> Texture2D::EncodePNG() const {
+  std::vector<std::uint8_t> out;
+  if (width_ == 0 || height_ == 0) return out;
+  stbi_write_png_to_func(AppendBytes, &out, width_, height_, 4, pixels_.data(), width_ * 4);
+  return out;
+}
+
+std::optional<Texture2D> Texture2D::DecodePNG(const std::uint8_t* data, std::size_t size) {
+  if (!data || size == 0 || size > 0x7fffffff) return std::nullopt;
+  int w = 0, h = 0, n = 0;
+  stbi_uc* px = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
+  if (!px) return std::nullopt;
+  Texture2D t;
+  t.Resize(w, h);
+  std::memcpy(t.pixels_.data(), px, t.pixels_.size());
+  stbi_image_free(px);
+  return t;
+}
+
+bool Texture2D::SavePNG(const std::string& path) const {
+  auto bytes = EncodePNG();
+  if (bytes.empty()) return false;
+  return Files::WriteAtomic(path, bytes.data(), bytes.size());
+}
+
+std::optional<Texture2D> Texture2D::LoadPNG(const std::string& path) {
+  auto bytes = Files::ReadBytes(path);
+  if (!bytes) return std::nullopt;
+  return DecodePNG(bytes->data(), bytes->size());
+}
+
+}  // namespace ss

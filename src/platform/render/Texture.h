@@ -1,0 +1,48 @@
+#pragma once
+// RGBA8 picture in memory, rows from the top. Render targets read back into these;
+// PNG files decode into and encode from them.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/math/Color.h"
+
+namespace ss {
+
+class Texture2D {
+ public:
+  Texture2D() = default;
+  Texture2D(int width, int height, Color fill = Color::clear());
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  std::uint64_t id() const { return id_; }
+  std::uint64_t version() const { return version_; }
+  void MarkChanged() { ++version_; }
+
+  // Row-major, top row first, 4 bytes a pixel.
+  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  std::vector<std::uint8_t>& mutablePixels() { return pixels_; }
+  void Resize(int width, int height);
+  Color32 GetPixel32(int x, int y) const;
+  Color GetPixel(int x, int y) const { return Color::FromColor32(GetPixel32(x, y)); }
+  void SetPixel(int x, int y, Color c);
+
+  std::vector<std::uint8_t> EncodePNG() const;
+  static std::optional<Texture2D> DecodePNG(const std::uint8_t* data, std::size_t size);
+  bool SavePNG(const std::string& path) const;
+  static std::optional<Texture2D> LoadPNG(const std::string& path);
+
+ private:
+  int width_ = 0, height_ = 0;
+  std::uint64_t id_ = NextId();
+  std::uint64_t version_ = 1;
+  std::vector<std::uint8_t> pixels_;
+  static std::uint64_t NextId();
+};
+
+using TexturePtr = std::shared_ptr<Texture2D>;
+
+}  // namespace ss
