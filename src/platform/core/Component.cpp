@@ -1,0 +1,52 @@
+#include "platform/core/Component.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/log/Log.h"
+
+namespace ss {
+
+Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return owner_->transform(); }
+
+bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+
+void Component::SetEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (!owner_ || !owner_->activeInHierarchy() || destroyed_) return;
+  if (on && !enabledCalled_) {
+    enabledCalled_ = true;
+    OnEnable();
+  } else if (!on && enabledCalled_) {
+    enabledCalled_ = false;
+    OnDisable();
+  }
+}
+
+void Component::Invoke(std::function<void()> fn, float delay) {
+  Engine::Get().AddTimer(this, std::move(fn), delay, 0, false);
+}
+
+void Component::InvokeRepeating(std::function<void()> fn, float delay, float period) {
+  Engine::Get().AddTimer(this, std::move(fn), delay, period, true);
+}
+
+void Component::CancelInvoke() { Engine::Get().CancelTimers(this); }
+bool Component::IsInvoking() const { return Engine::Get().HasTimers(this); }
+
+RoutineHandle Component::StartCoroutine(Routine routine) {
+  if (!owner_ || !owner_->activeInHierarchy()) {
+    Log::Error(std::string("cannot start a routine on ") + typeName() + ": its object is inactive");
+    return {};
+  }
+  return Engine::Get().StartRoutine(this, std::move(routine));
+}
+
+void Component::StopCoroutine(const RoutineHandle& handle) { Engine::Get().StopRoutine(handle); }
+void Component::StopAllCoroutines() { Engine::Get().StopRoutines(this); }
+
+}  // namespace ss

@@ -1,0 +1,192 @@
+#pragma once
+// The frame loop. Engine::tick(rawDt) runs one frame in a fixed order (see tick); the
+// rest of the platform (input, tweens, physics, rendering, UI) plugs into its phases as
+// engine modules. One engine is current at a time; tests make their own.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+
+namespace ss {
+
+class Engine;
+
+// A facility that takes part in the frame. Every hook is optional.
+class EngineModule {
+ public:
+  virtual ~EngineModule() = default;
+  virtual void OnInput() {}          // step 2: sample input
+  virtual void OnTweens() {}         // step 7: advance tweens
+  virtual void OnLateFrame() {}      // step 8, after LateUpdate: trigger contacts
+  virtual void OnRender() {}         // step 9
+  virtual void OnFrameEnd() {}       // after removal and scene load
+  virtual void OnSceneUnloaded() {}  // objects of the old scene are gone
+};
+
+struct TimerEntry {
+  Ref<Component> owner;
+  std::function<void()> fn;
+  double next = 0;
+  double period = 0;
+  bool repeating = false;
+  bool cancelled = false;
+};
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine* current();
+  static Engine& Get();
+
+  // One frame: 1 time, 2 input, 3 Start, 4 due timers, 5 Update, 6 routines due after
+  // Update, 7 tweens, 8 LateUpdate then trigger contacts, 9 render, 10 end-of-frame
+  // routines, 11 removal of destroyed objects, then a requested scene load.
+  void tick(float rawDt);
+
+  // Time, read through ss::Time.
+  float timeScale = 1.0f;
+  int targetFrameRate = -1;
+  float deltaTime() const { return deltaTime_; }
+  float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  double time() const { return time_; }
+  double unscaledTime() const { return unscaledTime_; }
+  std::int64_t frameCount() const { return frameCount_; }
+  // Render surface size in pixels (the shell sets it; 1080 × 1920 headless).
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+
+  template <class T>
+  T& module() {
+    for (auto& m : modules_)
+      if (auto* t = dynamic_cast<T*>(m.get())) return *t;
+    auto owned = std::make_unique<T>();
+    T& ref = *owned;
+    modules_.push_back(std::move(owned));
+    return ref;
+  }
+  template <class T>
+  T* findModule() const {
+    for (auto& m : modules_)
+      if (auto* t = dynamic_cast<T*>(m.get())) return t;
+    return nullptr;
+  }
+
+  // Scene objects.
+  const std::vector<GameObject*>& roots() const { return roots_; }
+  std::size_t objectCount() const { return objects_.size(); }
+  template <class F>
+  void ForEachObject(F&& f) const {
+    for (auto& o : objects_) f(o.get());
+  }
+
+  void Destroy(GameObject* obj);
+  void Destroy(Component* c);
+  void DestroyImmediate(GameObject* obj);
+  void DestroyImmediate(Component* c);
+  void DontDestroyOnLoad(GameObject* obj);
+
+  // Scene loading takes effect at the end of the frame.
+  void RequestSceneLoad(std::string name);
+  const std::string& activeSceneName() const { return sceneName_; }
+  // Loads a scene at once (the shell's first scene, tests).
+  void LoadSceneNow(const std::string& name);
+  int scenesLoaded() const { return scenesLoaded_; }
+
+  // Timers and routines (used through Component).
+  void AddTimer(Component* owner, std::function<void()> fn, float delay, float period, bool repeating);
+  void CancelTimers(Component* owner);
+  bool HasTimers(const Component* owner) const;
+  RoutineHandle StartRoutine(Component* owner, Routine routine);
+  void StopRoutine(const RoutineHandle& h);
+  void StopRoutines(const Component* owner);
+  void StopRoutinesOfObject(const GameObject* obj);
+  std::size_t routineCount() const;
+
+  // Counters for reports and tests.
+  std::size_t componentCount() const;
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend GameObject* CloneTree(const GameObject&, Transform*);
+  friend void detail::SuspendOn(RoutineState*, co::coroutine_handle<>, WaitKind, double, std::function<bool()>);
+
+  void Register(GameObject* obj, std::unique_ptr<GameObject> owned);
+  void RegisterComponent(Component* c);
+  void UnlistComponent(Component* c);
+  void CompactComponents();
+  void SetRoot(GameObject* obj, bool isRoot);
+  void Remove(GameObject* obj);
+  void RemoveComponent(Component* c);
+  void DeactivateForRemoval(GameObject* obj);
+  void CallOnDestroy(GameObject* obj);
+  void Unlink(GameObject* obj);
+  void ProcessDestroyQueue();
+  void RunStarts();
+  void RunTimers();
+  void ResumeRoutines(bool endOfFrame);
+  void Resume(RoutineState& s);
+  void CompactRoutines();
+  void DoSceneLoad();
+
+  float deltaTime_ = 0, unscaledDeltaTime_ = 0;
+  double time_ = 0, unscaledTime_ = 0;
+  std::int64_t frameCount_ = 0;
+  int phase_ = 0;  // step of tick being run (0 outside)
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> roots_;
+  std::vector<Component*> components_;  // creation order; null where removed
+  std::size_t removedComponents_ = 0;
+  std::vector<Ref<Component>> pendingStart_;
+  std::vector<Ref<GameObject>> destroyObjects_;
+  std::vector<Ref<Component>> destroyComponents_;
+  std::vector<TimerEntry> timers_;
+  std::vector<std::shared_ptr<RoutineState>> routines_;
+  std::vector<std::unique_ptr<EngineModule>> modules_;
+  std::string pendingScene_;
+  bool sceneRequested_ = false;
+  std::string sceneName_;
+  int scenesLoaded_ = 0;
+  Engine* previous_ = nullptr;
+  bool tearingDown_ = false;
+};
+
+// The engine's clocks.
+namespace Time {
+float deltaTime();
+float unscaledDeltaTime();
+double time();
+double unscaledTime();
+std::int64_t frameCount();
+float timeScale();
+void SetTimeScale(float s);
+}  // namespace Time
+
+// Free functions in the style of the component model.
+void Destroy(GameObject* obj);
+void Destroy(Component* c);
+void DestroyImmediate(GameObject* obj);
+void DestroyImmediate(Component* c);
+void DontDestroyOnLoad(GameObject* obj);
+
+GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
+GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+// Copies the component's object and returns the copy's matching component.
+Component* InstantiateComponent(const Component* original, Vector3 position, Quaternion rotation, Transform* parent);
+template <class T>
+T* Instantiate(const T* original, Vector3 position, Quaternion rotation, Transform* parent = nullptr) {
+  return dynamic_cast<T*>(InstantiateComponent(original, position, rotation, parent));
+}
+
+}  // namespace ss
