@@ -1,0 +1,235 @@
+#include "platform/store/DurableFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+#include "platform/files/Files.h"
+#include "platform/log/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace ss {
+namespace {
+
+constexpr std::string_view kTempMarker = ".tmp-";
+
+std::string TempName(const std::string& path) {
+  // Unique per process and call, so a background save and a foreground save never share
+  // a temporary.
+  static std::atomic<unsigned> counter{0};
+  return path + std::string(kTempMarker) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+std::string Errno(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+bool WriteAllFd(int fd, const void* data, std::size_t size) {
+  auto* p = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t n = ::write(fd, p, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::string ParentDir(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+bool PathExists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+void DurableFile::SyncDirectory(const std::string& dir) {
+#ifndef __EMSCRIPTEN__
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+#else
+  (void)dir;
+#endif
+}
+
+bool DurableFile::Write(const std::string& path, const void* data, std::size_t size, bool keepBackup,
+                        std::string* error) {
+  auto fail = [&](std::string why) {
+    if (error) *error = std::move(why);
+    return false;
+  };
+  const std::string dir = ParentDir(path);
+  if (!Files::DirectoryExists(dir) && !Files::CreateDirectory(dir)) return fail("cannot create folder " + dir);
+
+  const std::string tmp = TempName(path);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return fail(Errno("cannot create a temporary file"));
+  bool ok = WriteAllFd(fd, data, size);
+  std::string why = ok ? "" : Errno("write failed (is the disk full?)");
+#ifndef __EMSCRIPTEN__
+  if (ok && ::fsync(fd) != 0) {
+    ok = false;
+    why = Errno("fsync failed");
+  }
+#endif
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    why = Errno("close failed");
+  }
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    return fail(why);
+  }
+
+  if (keepBackup && PathExists(path)) {
+    // The current version becomes the backup without copying: link it under a temporary
+    // name and rename that over the old backup, so "path" itself never goes missing.
+    const std::string bakTmp = TempName(BackupPath(path));
+    if (::link(path.c_str(), bakTmp.c_str()) == 0) {
+      if (::rename(bakTmp.c_str(), BackupPath(path).c_str()) != 0) ::unlink(bakTmp.c_str());
+    } else {
+      // No hard links (the browser's file system): move the old file away instead. A
+      // crash before the next rename leaves only the backup, which opening restores.
+      ::rename(path.c_str(), BackupPath(path).c_str());
+    }
+  }
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    std::string reason = Errno("rename failed");
+    ::unlink(tmp.c_str());
+    return fail(reason);
+  }
+  SyncDirectory(dir);
+  Files::RequestPersist();
+  return true;
+}
+
+bool DurableFile::Remove(const std::string& path) {
+  ::unlink(BackupPath(path).c_str());
+  bool removed = ::unlink(path.c_str()) == 0;
+  SyncDirectory(ParentDir(path));
+  Files::RequestPersist();
+  return removed;
+}
+
+std::string DurableFile::SetAside(const std::string& path) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::string base = path + ".damaged-" + stamp;
+  std::string target = base;
+  for (int n = 1; PathExists(target) && n < 1000; ++n) target = base + "-" + std::to_string(n);
+  if (::rename(path.c_str(), target.c_str()) != 0) return {};
+  SyncDirectory(ParentDir(path));
+  Files::RequestPersist();
+  return target;
+}
+
+bool DurableFile::RestoreBackup(const std::string& path) {
+  if (::rename(BackupPath(path).c_str(), path.c_str()) != 0) return false;
+  SyncDirectory(ParentDir(path));
+  Files::RequestPersist();
+  return true;
+}
+
+bool DurableFile::IsTemporaryName(std::string_view fileName) { return fileName.find(kTempMarker) != fileName.npos; }
+
+void DurableFile::RemoveTemporaries(const std::string& dir) {
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    if (IsTemporaryName(it->path().filename().string())) fs::remove(it->path(), ec);
+  }
+}
+
+std::optional<std::vector<std::uint8_t>> DurableFile::ReadAll(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::vector<std::uint8_t> bytes;
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+  std::array<std::uint8_t, 16384> chunk;
+  for (;;) {
+    ssize_t n = ::read(fd, chunk.data(), chunk.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    bytes.insert(bytes.end(), chunk.data(), chunk.data() + n);
+  }
+  ::close(fd);
+  return bytes;
+}
+
+std::optional<std::vector<std::uint8_t>> DurableFile::ReadWithRecovery(const std::string& path,
+                                                                     const Validator& validate, std::string_view what,
+                                                                     bool* damaged) {
+  if (damaged) *damaged = false;
+  const std::string bak = BackupPath(path);
+  if (!PathExists(path) && PathExists(bak)) {
+    if (RestoreBackup(path)) Log::Warning(std::string(what) + path + " was missing; restored its backup");
+  }
+  auto bytes = ReadAll(path);
+  if (!bytes) return std::nullopt;
+  std::string problem = validate(*bytes);
+  if (problem.empty()) return bytes;
+
+  if (damaged) *damaged = true;
+  std::string aside = SetAside(path);
+  std::string message = std::string(what) + path + " is damaged (" + problem + "); " +
+                        (aside.empty() ? std::string("it could not be moved aside") : "set aside as " + aside);
+  auto backup = ReadAll(bak);
+  if (!backup) {
+    Log::Error(message + "; no earlier version to fall back on, starting from empty");
+    return std::nullopt;
+  }
+  std::string backupProblem = validate(*backup);
+  if (!backupProblem.empty()) {
+    std::string backupAside = SetAside(bak);
+    Log::Error(message + "; its backup is damaged too (" + backupProblem + ", set aside as " + backupAside +
+               "), starting from empty");
+    return std::nullopt;
+  }
+  // Good backup: it becomes the file again (rename, so the good bytes are never rewritten).
+  if (!RestoreBackup(path)) Write(path, backup->data(), backup->size(), false);
+  Log::Error(message + "; using the last good version from " + bak);
+  return backup;
+}
+
+std::uint32_t DurableFile::Crc32(const void* data, std::size_t size, std::uint32_t crc) {
+  static const auto table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+      std::uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[i] = c;
+    }
+    return t;
+  }();
+  auto* p = static_cast<const std::uint8_t*>(data);
+  crc = ~crc;
+  for (std::size_t i = 0; i < size; ++i) crc = table[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
+  return ~crc;
+}
+
+}  // namespace ss

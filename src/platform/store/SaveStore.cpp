@@ -1,0 +1,659 @@
+#include "platform/store/SaveStore.h"
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "platform/files/Files.h"
+#include "platform/log/Log.h"
+#include "platform/store/DurableFile.h"
+#include "platform/store/MeshCodec.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace ss {
+namespace {
+
+constexpr int kFormat = 1;
+constexpr std::size_t kMaxFileNameLength = 200;
+constexpr const char* kWhat = "save store: ";
+constexpr std::uint8_t kPngMagic[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+// File names for container and image names: letters, digits, '_' and '-' stay, anything
+// else (including '.', so no name can look like our .bak/.tmp-/.damaged- files) is %XX.
+std::string EscapeName(std::string_view name) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(name.size());
+  for (unsigned char c : name) {
+    if (std::isalnum(c) || c == '_' || c == '-') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> UnescapeName(std::string_view file) {
+  std::string out;
+  for (std::size_t i = 0; i < file.size(); ++i) {
+    if (file[i] != '%') {
+      out += file[i];
+      continue;
+    }
+    if (i + 2 >= file.size()) return std::nullopt;
+    auto hexValue = [](char c) -> int {
+      if (c >= '0' && c <= '9') return c - '0';
+      if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+      return -1;
+    };
+    int hi = hexValue(file[i + 1]), lo = hexValue(file[i + 2]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    out += static_cast<char>(hi * 16 + lo);
+    i += 2;
+  }
+  return out;
+}
+
+bool EndsWith(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+std::string Quote(std::string_view key) { return "\"" + std::string(key) + "\""; }
+
+// Strict dump: text that is not UTF-8 throws, and the caller turns that into an error.
+std::string Dump(const json& doc) { return doc.dump(2) + "\n"; }
+
+// Validates a document of typed cells under `member` ({"format":1, member: {...}}).
+std::string CheckCellDocument(const json& doc, const char* member) {
+  if (!doc.is_object()) return "not a JSON object";
+  auto f = doc.find("format");
+  if (f == doc.end() || !f->is_number_integer() || f->get<int>() != kFormat) return "missing or unknown format";
+  auto m = doc.find(member);
+  if (m == doc.end() || !m->is_object()) return std::string("no \"") + member + "\" object";
+  for (auto& [name, cell] : m->items()) {
+    if (!StoreValue::CellType(cell)) return "the value of \"" + name + "\" is not a typed cell";
+  }
+  return {};
+}
+
+json ParseBytes(const std::vector<std::uint8_t>& bytes) {
+  return json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
+}
+
+bool IsPng(const std::vector<std::uint8_t>& b) { return b.size() >= 8 && std::memcmp(b.data(), kPngMagic, 8) == 0; }
+
+// Type stored in a path file: PNG and mesh files by their magic, anything else a JSON cell.
+std::optional<StoreType> FileType(const std::vector<std::uint8_t>& b, json* cell) {
+  if (IsPng(b)) return StoreType::Image;
+  if (MeshCodec::HasMagic(b.data(), b.size())) return StoreType::Mesh;
+  json parsed = ParseBytes(b);
+  auto type = StoreValue::CellType(parsed);
+  if (type && cell) *cell = std::move(parsed);
+  return type;
+}
+
+// Full validation of a path file's bytes, as the recovery reader wants it.
+std::string CheckPathFile(const std::vector<std::uint8_t>& b) {
+  if (IsPng(b)) {
+    return Texture2D::DecodePNG(b.data(), b.size()) ? std::string() : std::string("undecodable PNG");
+  }
+  if (MeshCodec::HasMagic(b.data(), b.size())) {
+    std::string why;
+    return MeshCodec::Decode(b.data(), b.size(), &why) ? std::string() : why;
+  }
+  if (b.empty()) return "empty file";
+  json parsed = ParseBytes(b);
+  if (parsed.is_discarded()) return "not JSON";
+  return StoreValue::CellType(parsed) ? std::string() : std::string("not a typed value");
+}
+
+}  // namespace
+
+SaveStore::SaveStore(std::string dataDir) : dataDir_(std::move(dataDir)) {
+  std::error_code ec;
+  dataDirAbs_ = fs::absolute(dataDir_, ec).lexically_normal().string();
+  while (dataDirAbs_.size() > 1 && dataDirAbs_.back() == '/') dataDirAbs_.pop_back();
+  storeDir_ = Files::Join(dataDir_, "store");
+  keysPath_ = Files::Join(storeDir_, "keys.json");
+  containersDir_ = Files::Join(storeDir_, "containers");
+  imagesDir_ = Files::Join(storeDir_, "images");
+  Files::CreateDirectory(containersDir_);
+  Files::CreateDirectory(imagesDir_);
+  DurableFile::RemoveTemporaries(storeDir_);
+  LoadKeysFile();
+  ListContainers();
+  ListImages();
+}
+
+namespace {
+std::unique_ptr<SaveStore>& DefaultSlot() {
+  static std::unique_ptr<SaveStore> slot;
+  return slot;
+}
+}  // namespace
+
+SaveStore& SaveStore::Default() {
+  auto& slot = DefaultSlot();
+  if (!slot || slot->dataDir() != Files::DataDir()) slot = std::make_unique<SaveStore>(Files::DataDir());
+  return *slot;
+}
+
+void SaveStore::ResetDefault() { DefaultSlot().reset(); }
+
+// --- opening ---------------------------------------------------------------------------
+
+void SaveStore::LoadKeysFile() {
+  json doc;
+  auto bytes = DurableFile::ReadWithRecovery(
+      keysPath_,
+      [&](const std::vector<std::uint8_t>& b) {
+        if (b.empty()) return std::string("empty file");
+        doc = ParseBytes(b);
+        if (doc.is_discarded()) return std::string("not JSON");
+        return CheckCellDocument(doc, "keys");
+      },
+      kWhat);
+  if (bytes) keys_ = std::move(doc["keys"]);
+}
+
+void SaveStore::ListContainers() {
+  DurableFile::RemoveTemporaries(containersDir_);
+  std::error_code ec;
+  std::set<std::string> files, backups;
+  for (auto it = fs::directory_iterator(containersDir_, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::string file = it->path().filename().string();
+    if (EndsWith(file, ".json")) {
+      files.insert(file.substr(0, file.size() - 5));
+    } else if (EndsWith(file, ".json.bak")) {
+      backups.insert(file.substr(0, file.size() - 9));
+    }
+  }
+  // A backup without its file: the crash window of a write without hard links.
+  for (auto& stem : backups) {
+    if (!files.count(stem) && DurableFile::RestoreBackup(Files::Join(containersDir_, stem + ".json"))) {
+      Log::Warning(std::string(kWhat) + "container file " + stem + ".json was missing; restored its backup");
+      files.insert(stem);
+    }
+  }
+  containers_.reserve(files.size());
+  for (auto& stem : files) {
+    auto name = UnescapeName(stem);
+    if (!name) {
+      Log::Warning(std::string(kWhat) + "ignoring " + stem + ".json in " + containersDir_ + " (not a store file name)");
+      continue;
+    }
+    containers_.emplace(std::move(*name), Container{});
+  }
+}
+
+void SaveStore::ListImages() {
+  DurableFile::RemoveTemporaries(imagesDir_);
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(imagesDir_, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::string file = it->path().filename().string();
+    if (!EndsWith(file, ".png")) continue;
+    if (auto name = UnescapeName(file.substr(0, file.size() - 4))) images_.insert(std::move(*name));
+  }
+}
+
+SaveStore::Container* SaveStore::FindContainer(const std::string& name) {
+  auto it = containers_.find(name);
+  if (it == containers_.end()) return nullptr;
+  if (it->second.loaded) return &it->second;
+  // First use this run: read and check the file.
+  json doc;
+  auto bytes = DurableFile::ReadWithRecovery(
+      ContainerPath(name),
+      [&](const std::vector<std::uint8_t>& b) {
+        if (b.empty()) return std::string("empty file");
+        doc = ParseBytes(b);
+        if (doc.is_discarded()) return std::string("not JSON");
+        std::string problem = CheckCellDocument(doc, "tags");
+        if (problem.empty() && (!doc.contains("container") || doc["container"] != name)) {
+          problem = "it names another container";
+        }
+        return problem;
+      },
+      kWhat);
+  if (!bytes) {
+    containers_.erase(it);
+    return nullptr;
+  }
+  it->second.tags = std::move(doc["tags"]);
+  it->second.loaded = true;
+  return &it->second;
+}
+
+// --- keys ------------------------------------------------------------------------------
+
+SaveStore::Key SaveStore::Parse(std::string_view key) const {
+  Key k;
+  if (key.empty()) {
+    k.error = "the key is empty";
+    return k;
+  }
+  if (key.find('\0') != key.npos) {
+    k.error = "the key contains a NUL character";
+    return k;
+  }
+  bool underDataDir = key.size() > dataDir_.size() && key.substr(0, dataDir_.size()) == dataDir_ &&
+                      key[dataDir_.size()] == '/';
+  if (key.front() == '/' || underDataDir) {
+    std::error_code ec;
+    std::string norm = fs::absolute(fs::path(std::string(key)), ec).lexically_normal().string();
+    const std::string prefix = dataDirAbs_ + "/";
+    const std::string storePrefix = prefix + "store";
+    if (ec || norm.size() <= prefix.size() || norm.compare(0, prefix.size(), prefix) != 0 || norm.back() == '/') {
+      k.error = "the path is not a file inside the data directory " + dataDirAbs_ + " (rejected)";
+      return k;
+    }
+    if (norm.compare(0, storePrefix.size(), storePrefix) == 0 &&
+        (norm.size() == storePrefix.size() || norm[storePrefix.size()] == '/')) {
+      k.error = "the path lies inside the store's own folder (rejected)";
+      return k;
+    }
+    k.kind = KeyKind::Path;
+    k.path = std::move(norm);
+    return k;
+  }
+  auto sep = key.find(kTagSeparator);
+  if (sep != key.npos) {
+    k.name = std::string(key.substr(0, sep));
+    k.tag = std::string(key.substr(sep + kTagSeparator.size()));
+    if (k.name.empty() || k.tag.empty()) {
+      k.error = "a tagged key needs a container name and a tag";
+      return k;
+    }
+    if (EscapeName(k.name).size() > kMaxFileNameLength) {
+      k.error = "the container name is too long";
+      return k;
+    }
+    k.kind = KeyKind::Tagged;
+    return k;
+  }
+  k.kind = KeyKind::Plain;
+  k.name = std::string(key);
+  return k;
+}
+
+std::string SaveStore::ContainerPath(const std::string& name) const {
+  return Files::Join(containersDir_, EscapeName(name) + ".json");
+}
+std::string SaveStore::ImagePath(const std::string& name) const {
+  return Files::Join(imagesDir_, EscapeName(name) + ".png");
+}
+
+bool SaveStore::WriteKeysFile(std::string* error) {
+  try {
+    std::string text = Dump(json{{"format", kFormat}, {"keys", keys_}});
+    return DurableFile::Write(keysPath_, text, true, error);
+  } catch (const std::exception& e) {
+    if (error) *error = std::string("cannot encode: ") + e.what();
+    return false;
+  }
+}
+
+bool SaveStore::WriteContainer(const std::string& name, const Container& c, std::string* error) {
+  try {
+    std::string text = Dump(json{{"format", kFormat}, {"container", name}, {"tags", c.tags}});
+    return DurableFile::Write(ContainerPath(name), text, true, error);
+  } catch (const std::exception& e) {
+    if (error) *error = std::string("cannot encode: ") + e.what();
+    return false;
+  }
+}
+
+// --- saving ----------------------------------------------------------------------------
+
+bool SaveStore::SaveCell(std::string_view key, StoreType type, json value, const std::vector<std::uint8_t>* raw) {
+  Key k = Parse(key);
+  std::string error;
+  auto failed = [&] {
+    Log::Error(std::string(kWhat) + "cannot save " + Quote(key) + " as " + StoreValue::TypeName(type) + ": " + error);
+    return false;
+  };
+  switch (k.kind) {
+    case KeyKind::Invalid:
+      error = k.error;
+      return failed();
+
+    case KeyKind::Path: {
+      bool ok;
+      if (raw) {
+        ok = DurableFile::Write(k.path, raw->data(), raw->size(), true, &error);
+      } else {
+        try {
+          ok = DurableFile::Write(k.path, Dump(StoreValue::MakeCell(type, std::move(value))), true, &error);
+        } catch (const std::exception& e) {
+          ok = false;
+          error = std::string("cannot encode: ") + e.what();
+        }
+      }
+      return ok ? true : failed();
+    }
+
+    case KeyKind::Plain: {
+      if (type == StoreType::Image) {
+        if (!DurableFile::Write(ImagePath(k.name), raw->data(), raw->size(), true, &error)) return failed();
+        images_.insert(k.name);
+        // One value per key: a value of another type under the same name goes.
+        if (keys_.erase(k.name) && !WriteKeysFile(&error)) return failed();
+        return true;
+      }
+      json cell = raw ? StoreValue::MakeCell(type, StoreValue::Base64Encode(raw->data(), raw->size()))
+                      : StoreValue::MakeCell(type, std::move(value));
+      auto it = keys_.find(k.name);
+      std::optional<json> previous;
+      if (it != keys_.end()) previous = *it;
+      keys_[k.name] = std::move(cell);
+      if (!WriteKeysFile(&error)) {
+        if (previous) {
+          keys_[k.name] = std::move(*previous);
+        } else {
+          keys_.erase(k.name);
+        }
+        return failed();
+      }
+      if (images_.erase(k.name)) DurableFile::Remove(ImagePath(k.name));
+      return true;
+    }
+
+    case KeyKind::Tagged: {
+      Container* c = FindContainer(k.name);
+      bool created = false;
+      if (!c) {
+        c = &containers_.emplace(k.name, Container{}).first->second;
+        c->loaded = true;
+        created = true;
+      }
+      json cell = raw ? StoreValue::MakeCell(type, StoreValue::Base64Encode(raw->data(), raw->size()))
+                      : StoreValue::MakeCell(type, std::move(value));
+      std::optional<json> previous;
+      if (auto it = c->tags.find(k.tag); it != c->tags.end()) previous = *it;
+      c->tags[k.tag] = std::move(cell);
+      if (!WriteContainer(k.name, *c, &error)) {
+        if (created) {
+          containers_.erase(k.name);
+        } else if (previous) {
+          c->tags[k.tag] = std::move(*previous);
+        } else {
+          c->tags.erase(k.tag);
+        }
+        return failed();
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+bool SaveStore::SaveInt(std::string_view key, std::int32_t value) { return SaveCell(key, StoreType::Int32, value, nullptr); }
+
+bool SaveStore::SaveDouble(std::string_view key, double value) {
+  if (!std::isfinite(value)) {
+    Log::Error(std::string(kWhat) + "cannot save " + Quote(key) + " as double: the value is not a finite number");
+    return false;
+  }
+  return SaveCell(key, StoreType::Double, value, nullptr);
+}
+
+bool SaveStore::SaveBool(std::string_view key, bool value) { return SaveCell(key, StoreType::Bool, value, nullptr); }
+
+bool SaveStore::SaveString(std::string_view key, std::string_view value) {
+  return SaveCell(key, StoreType::Text, std::string(value), nullptr);
+}
+
+bool SaveStore::SaveDateTime(std::string_view key, DateTime value) {
+  return SaveCell(key, StoreType::DateTime, value.ToIso(), nullptr);
+}
+
+bool SaveStore::SaveIntList(std::string_view key, const std::vector<std::int32_t>& value) {
+  return SaveCell(key, StoreType::IntList, value, nullptr);
+}
+
+bool SaveStore::SaveColor(std::string_view key, Color value) {
+  if (!std::isfinite(value.r) || !std::isfinite(value.g) || !std::isfinite(value.b) || !std::isfinite(value.a)) {
+    Log::Error(std::string(kWhat) + "cannot save " + Quote(key) + " as color: a channel is not a finite number");
+    return false;
+  }
+  return SaveCell(key, StoreType::Color, json::array({value.r, value.g, value.b, value.a}), nullptr);
+}
+
+bool SaveStore::SaveMesh(std::string_view key, const Mesh& mesh) {
+  auto bytes = MeshCodec::Encode(mesh);
+  return SaveCell(key, StoreType::Mesh, nullptr, &bytes);
+}
+
+bool SaveStore::SaveImage(std::string_view key, const Texture2D& image) {
+  auto bytes = image.EncodePNG();
+  if (bytes.empty()) {
+    Log::Error(std::string(kWhat) + "cannot save " + Quote(key) + " as image: PNG encoding failed");
+    return false;
+  }
+  return SaveCell(key, StoreType::Image, nullptr, &bytes);
+}
+
+// --- loading ---------------------------------------------------------------------------
+
+std::optional<std::vector<std::uint8_t>> SaveStore::ReadPathFile(const Key& k, StoreType type, std::string_view key) {
+  (void)type;
+  bool damaged = false;
+  auto bytes = DurableFile::ReadWithRecovery(k.path, CheckPathFile, kWhat, &damaged);
+  if (!bytes) {
+    Log::Error(std::string(kWhat) + "cannot load " + Quote(key) + ": " +
+               (damaged ? "the file is damaged and has no good backup" : "the file does not exist"));
+  }
+  return bytes;
+}
+
+std::optional<json> SaveStore::LoadCell(std::string_view key, StoreType type) {
+  Key k = Parse(key);
+  auto fail = [&](const std::string& why) -> std::optional<json> {
+    Log::Error(std::string(kWhat) + "cannot load " + Quote(key) + " as " + StoreValue::TypeName(type) + ": " + why);
+    return std::nullopt;
+  };
+  auto wrongType = [&](StoreType stored) {
+    return fail(std::string("it holds a value of type ") + StoreValue::TypeName(stored));
+  };
+  const json* cell = nullptr;
+  json fileCell;
+  switch (k.kind) {
+    case KeyKind::Invalid: return fail(k.error);
+    case KeyKind::Path: {
+      auto bytes = ReadPathFile(k, type, key);
+      if (!bytes) return std::nullopt;
+      auto stored = FileType(*bytes, &fileCell);
+      if (!stored) return fail("the file holds no value");
+      if (*stored != type) return wrongType(*stored);
+      return std::move(fileCell["value"]);
+    }
+    case KeyKind::Plain: {
+      auto it = keys_.find(k.name);
+      if (it == keys_.end()) {
+        if (images_.count(k.name)) return wrongType(StoreType::Image);
+        if (containers_.count(k.name)) return fail("it is a container; load one of its tags");
+        return fail("the key does not exist");
+      }
+      cell = &*it;
+      break;
+    }
+    case KeyKind::Tagged: {
+      Container* c = FindContainer(k.name);
+      if (!c) return fail("the container does not exist");
+      auto it = c->tags.find(k.tag);
+      if (it == c->tags.end()) return fail("the container has no such tag");
+      cell = &*it;
+      break;
+    }
+  }
+  auto stored = StoreValue::CellType(*cell);
+  if (stored != type) return wrongType(*stored);
+  return (*cell)["value"];
+}
+
+std::optional<std::vector<std::uint8_t>> SaveStore::LoadRaw(std::string_view key, StoreType type) {
+  Key k = Parse(key);
+  auto fail = [&](const std::string& why) -> std::optional<std::vector<std::uint8_t>> {
+    Log::Error(std::string(kWhat) + "cannot load " + Quote(key) + " as " + StoreValue::TypeName(type) + ": " + why);
+    return std::nullopt;
+  };
+  if (k.kind == KeyKind::Path) {
+    auto bytes = ReadPathFile(k, type, key);
+    if (!bytes) return std::nullopt;
+    auto stored = FileType(*bytes, nullptr);
+    if (stored != type) return fail(std::string("it holds a value of type ") + StoreValue::TypeName(*stored));
+    return bytes;
+  }
+  if (k.kind == KeyKind::Plain && type == StoreType::Image && images_.count(k.name)) {
+    auto bytes = DurableFile::ReadWithRecovery(ImagePath(k.name), CheckPathFile, kWhat);
+    if (!bytes) {
+      images_.erase(k.name);
+      return fail("the picture file is damaged or gone");
+    }
+    return bytes;
+  }
+  auto value = LoadCell(key, type);
+  if (!value) return std::nullopt;
+  auto bytes = StoreValue::Base64Decode(value->get_ref<const std::string&>());
+  if (!bytes) return fail("the stored bytes are not valid base64");
+  return bytes;
+}
+
+std::optional<std::int32_t> SaveStore::LoadInt(std::string_view key) {
+  auto v = LoadCell(key, StoreType::Int32);
+  if (!v) return std::nullopt;
+  return v->get<std::int32_t>();
+}
+
+std::optional<double> SaveStore::LoadDouble(std::string_view key) {
+  auto v = LoadCell(key, StoreType::Double);
+  if (!v) return std::nullopt;
+  return v->get<double>();
+}
+
+std::optional<bool> SaveStore::LoadBool(std::string_view key) {
+  auto v = LoadCell(key, StoreType::Bool);
+  if (!v) return std::nullopt;
+  return v->get<bool>();
+}
+
+std::optional<std::string> SaveStore::LoadString(std::string_view key) {
+  auto v = LoadCell(key, StoreType::Text);
+  if (!v) return std::nullopt;
+  return v->get<std::string>();
+}
+
+std::optional<DateTime> SaveStore::LoadDateTime(std::string_view key) {
+  auto v = LoadCell(key, StoreType::DateTime);
+  if (!v) return std::nullopt;
+  return DateTime::ParseIso(v->get_ref<const std::string&>());
+}
+
+std::optional<std::vector<std::int32_t>> SaveStore::LoadIntList(std::string_view key) {
+  auto v = LoadCell(key, StoreType::IntList);
+  if (!v) return std::nullopt;
+  return v->get<std::vector<std::int32_t>>();
+}
+
+std::optional<Color> SaveStore::LoadColor(std::string_view key) {
+  auto v = LoadCell(key, StoreType::Color);
+  if (!v) return std::nullopt;
+  auto& a = *v;
+  return Color(a[0].get<float>(), a[1].get<float>(), a[2].get<float>(), a[3].get<float>());
+}
+
+MeshPtr SaveStore::LoadMesh(std::string_view key) {
+  auto bytes = LoadRaw(key, StoreType::Mesh);
+  if (!bytes) return nullptr;
+  std::string why;
+  auto mesh = MeshCodec::Decode(bytes->data(), bytes->size(), &why);
+  if (!mesh) Log::Error(std::string(kWhat) + "cannot load " + Quote(key) + " as mesh: " + why);
+  return mesh;
+}
+
+TexturePtr SaveStore::LoadImage(std::string_view key) {
+  auto bytes = LoadRaw(key, StoreType::Image);
+  if (!bytes) return nullptr;
+  auto image = Texture2D::DecodePNG(bytes->data(), bytes->size());
+  if (!image) {
+    Log::Error(std::string(kWhat) + "cannot load " + Quote(key) + " as image: not a readable PNG");
+    return nullptr;
+  }
+  return std::make_shared<Texture2D>(std::move(*image));
+}
+
+// --- exists and delete -----------------------------------------------------------------
+
+bool SaveStore::Exists(std::string_view key) {
+  Key k = Parse(key);
+  switch (k.kind) {
+    case KeyKind::Invalid:
+      Log::Error(std::string(kWhat) + "cannot test " + Quote(key) + ": " + k.error);
+      return false;
+    case KeyKind::Path: return Files::FileExists(k.path);
+    case KeyKind::Plain: return keys_.contains(k.name) || images_.count(k.name) || containers_.count(k.name);
+    case KeyKind::Tagged: {
+      Container* c = FindContainer(k.name);
+      return c && c->tags.contains(k.tag);
+    }
+  }
+  return false;
+}
+
+bool SaveStore::Delete(std::string_view key) {
+  Key k = Parse(key);
+  std::string error;
+  switch (k.kind) {
+    case KeyKind::Invalid:
+      Log::Error(std::string(kWhat) + "cannot delete " + Quote(key) + ": " + k.error);
+      return false;
+    case KeyKind::Path:
+      if (!Files::FileExists(k.path)) return false;
+      return DurableFile::Remove(k.path);
+    case KeyKind::Plain: {
+      bool removed = false;
+      if (auto it = keys_.find(k.name); it != keys_.end()) {
+        json previous = *it;
+        keys_.erase(it);
+        if (!WriteKeysFile(&error)) {
+          keys_[k.name] = std::move(previous);
+          Log::Error(std::string(kWhat) + "cannot delete " + Quote(key) + ": " + error);
+          return false;
+        }
+        removed = true;
+      }
+      if (images_.erase(k.name)) removed = DurableFile::Remove(ImagePath(k.name)) || removed;
+      if (containers_.erase(k.name)) removed = DurableFile::Remove(ContainerPath(k.name)) || removed;
+      return removed;
+    }
+    case KeyKind::Tagged: {
+      Container* c = FindContainer(k.name);
+      if (!c) return false;
+      auto it = c->tags.find(k.tag);
+      if (it == c->tags.end()) return false;
+      json previous = *it;
+      c->tags.erase(it);
+      // A container exists while it holds a tag: the last one takes the file with it.
+      if (c->tags.empty()) {
+        containers_.erase(k.name);
+        DurableFile::Remove(ContainerPath(k.name));
+        return true;
+      }
+      if (!WriteContainer(k.name, *c, &error)) {
+        c->tags[k.tag] = std::move(previous);
+        Log::Error(std::string(kWhat) + "cannot delete " + Quote(key) + ": " + error);
+        return false;
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace ss

@@ -1,0 +1,127 @@
+#pragma once
+// The save store: everything the game remembers between launches, as typed values under
+// keys. A key is
+//   - a plain name ("level"),
+//   - a container name, "?tag=", a tag ("galleryData_3?tag=coneID"): the container holds
+//     its tagged values side by side,
+//   - or an absolute path inside the data directory: the value is the file at that path
+//     (the creation archive).
+//
+// On disk (all under <data dir>/store/ except path keys; details in docs/saves.md):
+//   keys.json                 every plain key, readable JSON of typed cells
+//   containers/<name>.json    one file per container, so updating one gallery entry costs
+//                             the same with 0 or 999 entries present
+//   images/<name>.png         images saved under plain keys
+// Every write goes through DurableFile (temporary, sync, rename, directory sync, previous
+// version kept as .bak). A damaged file is logged, set aside with a timestamped name and
+// replaced by its last good version.
+//
+// Failures never throw: loads return nullopt / nullptr and saves return false, each with
+// an error log line naming the key. Used from the main thread only.
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/math/Color.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Texture.h"
+#include "platform/store/DateTime.h"
+#include "platform/store/StoreValue.h"
+
+namespace ss {
+
+class SaveStore {
+ public:
+  // Opens (and if needed creates) the store of `dataDir`: reads keys.json, lists the
+  // containers (their contents are read on first use), clears temporaries of a crash.
+  explicit SaveStore(std::string dataDir);
+  SaveStore(const SaveStore&) = delete;
+  SaveStore& operator=(const SaveStore&) = delete;
+
+  // The store of Files::DataDir(), opened on first use and reopened if the data directory
+  // changed since (references from before such a change must not be kept).
+  static SaveStore& Default();
+  // Drops the default instance (the next Default() reopens from disk).
+  static void ResetDefault();
+
+  static constexpr std::string_view kTagSeparator = "?tag=";
+
+  bool SaveInt(std::string_view key, std::int32_t value);
+  bool SaveDouble(std::string_view key, double value);
+  bool SaveBool(std::string_view key, bool value);
+  bool SaveString(std::string_view key, std::string_view value);
+  bool SaveDateTime(std::string_view key, DateTime value);
+  bool SaveIntList(std::string_view key, const std::vector<std::int32_t>& value);
+  bool SaveColor(std::string_view key, Color value);
+  bool SaveMesh(std::string_view key, const Mesh& mesh);
+  // PNG. Under a plain key or a path the value is a real .png file.
+  bool SaveImage(std::string_view key, const Texture2D& image);
+
+  std::optional<std::int32_t> LoadInt(std::string_view key);
+  std::optional<double> LoadDouble(std::string_view key);
+  std::optional<bool> LoadBool(std::string_view key);
+  std::optional<std::string> LoadString(std::string_view key);
+  std::optional<DateTime> LoadDateTime(std::string_view key);
+  std::optional<std::vector<std::int32_t>> LoadIntList(std::string_view key);
+  std::optional<Color> LoadColor(std::string_view key);
+  MeshPtr LoadMesh(std::string_view key);
+  TexturePtr LoadImage(std::string_view key);
+
+  // A container name without a tag tests the container; a tagged key tests that tag.
+  bool Exists(std::string_view key);
+  // A container name deletes the whole container. False when there was nothing to delete.
+  bool Delete(std::string_view key);
+
+  const std::string& dataDir() const { return dataDir_; }
+  const std::string& storeDir() const { return storeDir_; }
+  std::size_t containerCount() const { return containers_.size(); }
+
+ private:
+  enum class KeyKind { Plain, Tagged, Path, Invalid };
+  struct Key {
+    KeyKind kind = KeyKind::Invalid;
+    std::string name;  // plain name or container name
+    std::string tag;
+    std::string path;  // path keys: normalised absolute path
+    std::string error;
+  };
+  struct Container {
+    bool loaded = false;
+    nlohmann::json tags = nlohmann::json::object();
+  };
+
+  Key Parse(std::string_view key) const;
+  bool SaveCell(std::string_view key, StoreType type, nlohmann::json value, const std::vector<std::uint8_t>* raw);
+  std::optional<nlohmann::json> LoadCell(std::string_view key, StoreType type);
+  // Raw bytes for mesh and image values (file content, or decoded base64 of a cell).
+  std::optional<std::vector<std::uint8_t>> LoadRaw(std::string_view key, StoreType type);
+  std::optional<std::vector<std::uint8_t>> ReadPathFile(const Key& k, StoreType type, std::string_view key);
+
+  void LoadKeysFile();
+  void ListContainers();
+  void ListImages();
+  Container* FindContainer(const std::string& name);
+  bool WriteKeysFile(std::string* error);
+  bool WriteContainer(const std::string& name, const Container& c, std::string* error);
+
+  std::string ContainerPath(const std::string& name) const;
+  std::string ImagePath(const std::string& name) const;
+
+  std::string dataDir_;
+  std::string dataDirAbs_;  // normalised absolute form, for path keys
+  std::string storeDir_;
+  std::string keysPath_;
+  std::string containersDir_;
+  std::string imagesDir_;
+  nlohmann::json keys_ = nlohmann::json::object();
+  std::unordered_map<std::string, Container> containers_;
+  std::set<std::string> images_;
+};
+
+}  // namespace ss
