@@ -1,1 +1,7 @@
-// Development scenes are registered here.
+#include "content/DevScenes.h"
+
+namespace ss {
+
+void RegisterDevScenes() { RegisterEngineDemoScene(); }
+
+}  // namespace ss

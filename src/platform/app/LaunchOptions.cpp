@@ -1,0 +1,62 @@
+#include "platform/app/LaunchOptions.h"
+
+#include <CLI/CLI.hpp>
+
+namespace ss {
+namespace {
+
+LaunchOptions& CurrentSlot() {
+  static LaunchOptions options;
+  return options;
+}
+
+void Describe(CLI::App& app, LaunchOptions& o) {
+  app.add_option("--data-dir", o.dataDir, "Persistent data directory (saves, events.jsonl)");
+  app.add_option("--assets", o.assetDir, "Read-only asset directory")->check(CLI::ExistingDirectory);
+  app.add_flag("--headless", o.headless, "Run without a window: fixed frame time, a set number of frames");
+  app.add_option("--frames", o.frames, "Frames a headless run lasts")->check(CLI::PositiveNumber);
+  // Above a tenth of a second the game would see the same capped frames a window gives.
+  app.add_option("--fixed-dt", o.fixedDt, "Headless frame time in seconds")->check(CLI::Range(1e-6, 0.1));
+  app.add_option("--seed", o.seed, "Seed of the engine's random generator");
+  app.add_option("--channel", o.channel, "Distribution channel the local publisher reports");
+  app.add_option("--publisher", o.publisherFile, "Settings file of the local publisher")->check(CLI::ExistingFile);
+  app.add_option("--autoplay", o.autoplayLevels, "Levels the game plays by itself")->check(CLI::NonNegativeNumber);
+  app.add_option("--input", o.inputFile, "Scripted pointer and key events to replay (docs/input-replay.md)")
+      ->check(CLI::ExistingFile);
+  app.add_option("--screenshot", o.screenshotFile, "PNG of the last frame of a headless run");
+  app.add_option("--report", o.reportFile, "JSON summary of the run");
+  app.add_option("--scene", o.scene, "Scene to open instead of \"game\"");
+}
+
+}  // namespace
+
+const LaunchOptions& LaunchOptions::Current() { return CurrentSlot(); }
+void LaunchOptions::SetCurrent(const LaunchOptions& options) { CurrentSlot() = options; }
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLineResult result;
+  CLI::App app{"softserve: make soft-serve ice cream, one level at a time", args.empty() ? "softserve" : args[0]};
+  Describe(app, result.options);
+  // CLI11 takes the arguments in reverse order and without the program name.
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  if (!reversed.empty()) reversed.pop_back();
+  try {
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    result.exitCode = 0;
+    result.message = app.help();
+  } catch (const CLI::ParseError& e) {
+    result.exitCode = 1;
+    result.message = std::string(e.what()) + "\nRun with --help to see every option.";
+  }
+  return result;
+}
+
+CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
+  std::vector<std::string> args;
+  args.reserve(static_cast<std::size_t>(argc > 0 ? argc : 0));
+  for (int i = 0; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
+  return ParseCommandLine(args);
+}
+
+}  // namespace ss

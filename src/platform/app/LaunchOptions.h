@@ -1,0 +1,43 @@
+#pragma once
+// What the program was started with. The shell parses the command line once; scenes read
+// the result (autoplay, seed, channel, publisher file) through LaunchOptions::Current().
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ss {
+
+struct LaunchOptions {
+  std::string dataDir;    // empty: Files picks the platform default
+  std::string assetDir;   // empty: Files picks the default
+  bool headless = false;
+  int frames = 300;       // headless run length
+  double fixedDt = 1.0 / 60.0;  // headless frame time in seconds
+  std::optional<std::uint32_t> seed;
+  std::string channel;    // distribution channel override for the local publisher
+  std::string publisherFile;
+  int autoplayLevels = 0;  // 0: a person plays
+  std::string inputFile;   // scripted pointer / key events (docs/input-replay.md)
+  std::string screenshotFile;
+  std::string reportFile;
+  std::string scene;  // empty: "game", or the first development scene that exists
+
+  // The options of this run (defaults until the shell sets them).
+  static const LaunchOptions& Current();
+  static void SetCurrent(const LaunchOptions& options);
+};
+
+struct CommandLineResult {
+  LaunchOptions options;
+  // Set when the program should stop at once: 0 after --help, 1 for a bad command line.
+  std::optional<int> exitCode;
+  // Help text or the error with a hint; the shell prints it.
+  std::string message;
+};
+
+// Never throws; a bad value gives exitCode 1 and a message naming the option.
+CommandLineResult ParseCommandLine(int argc, const char* const* argv);
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args);  // args[0] is the program
+
+}  // namespace ss
