@@ -3,22 +3,26 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CI_FLAGS := $(if $(CI),-DSS_WERROR=ON,)
 ARGS ?=
 
-.PHONY: all setup release debug play test test-release test-debug web serve-web demo bench format clean
+.PHONY: all deps setup release debug play test test-release test-debug web serve-web demo bench format clean
 
 all: release
 
 setup:
 	bash scripts/setup
 
-build/release/CMakeCache.txt:
+# Every build first makes sure the Debian packages are there (quiet when they are).
+deps:
+	@bash scripts/setup
+
+build/release/CMakeCache.txt: | deps
 	cmake --preset release $(CI_FLAGS) >/dev/null
-build/debug/CMakeCache.txt:
+build/debug/CMakeCache.txt: | deps
 	cmake --preset debug $(CI_FLAGS) >/dev/null
 
-release: build/release/CMakeCache.txt
+release: deps build/release/CMakeCache.txt
 	cmake --build build/release -j $(JOBS)
 
-debug: build/debug/CMakeCache.txt
+debug: deps build/debug/CMakeCache.txt
 	cmake --build build/debug -j $(JOBS)
 
 # Opens the game in a window; without a display the program says so and points to
