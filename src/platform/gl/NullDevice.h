@@ -1,0 +1,80 @@
+#pragma once
+// Device without a GPU: validates handles, counts what would be drawn and keeps just
+// enough state (sizes, clear colours) that read-backs return the cleared background.
+#include <vector>
+
+#include "platform/gl/GfxDevice.h"
+#include "platform/gl/HandlePool.h"
+
+namespace ss {
+
+class NullDevice final : public GfxDevice {
+ public:
+  NullDevice();
+  GfxBackend backend() const override { return GfxBackend::Null; }
+  const char* description() const override { return "null"; }
+
+  BufferHandle CreateBuffer(const BufferDesc& desc) override;
+  void UpdateBuffer(BufferHandle buffer, const void* data, std::size_t size) override;
+  void DestroyBuffer(BufferHandle buffer) override;
+  std::size_t BufferCapacity(BufferHandle buffer) const override;
+  TextureHandle CreateTexture(const TextureDesc& desc) override;
+  void UpdateTexture(TextureHandle texture, const void* rgba, int width, int height) override;
+  void DestroyTexture(TextureHandle texture) override;
+  ShaderHandle CreateShader(const ShaderDesc& desc) override;
+  void DestroyShader(ShaderHandle shader) override;
+  PipelineHandle CreatePipeline(const PipelineDesc& desc) override;
+  void DestroyPipeline(PipelineHandle pipeline) override;
+  TargetHandle CreateTarget(const TargetDesc& desc) override;
+  void DestroyTarget(TargetHandle target) override;
+  TextureHandle TargetTexture(TargetHandle target) const override;
+
+  void BeginPass(const PassDesc& pass) override;
+  void ApplyPipeline(PipelineHandle pipeline) override;
+  void ApplyBindings(const Bindings& bindings) override;
+  void ApplyUniforms(int block, const void* data, std::size_t size) override;
+  void ApplyScissor(int x, int y, int width, int height) override;
+  void Draw(int first, int count) override;
+  void EndPass() override;
+  bool ReadPixels(TargetHandle target, int x, int y, int width, int height, std::uint8_t* out) override;
+
+  void ContextLost() override {}
+  bool RestoreContext() override {
+    ++contextGeneration_;
+    return true;
+  }
+
+  // Misuse counted instead of crashing, so tests can assert the renderer never does it.
+  int invalidCalls() const { return invalidCalls_; }
+  std::size_t liveResources() const;
+
+ private:
+  struct Buffer {
+    std::size_t capacity = 0;
+  };
+  struct Texture {
+    int width = 0, height = 0;
+  };
+  struct Shader {
+    int dummy = 0;
+  };
+  struct Pipeline {
+    IndexType indexType = IndexType::None;
+  };
+  struct Target {
+    int width = 0, height = 0;
+    TextureHandle color;
+    std::uint8_t clear[4] = {0, 0, 0, 255};
+  };
+  HandlePool<Buffer> buffers_;
+  HandlePool<Texture> textures_;
+  HandlePool<Shader> shaders_;
+  HandlePool<Pipeline> pipelines_;
+  HandlePool<Target> targets_;
+  std::uint8_t screenClear_[4] = {0, 0, 0, 255};
+  bool inPass_ = false;
+  PipelineHandle current_;
+  int invalidCalls_ = 0;
+};
+
+}  // namespace ss

@@ -1,0 +1,574 @@
+#include "platform/render/Graphics.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/core/Engine.h"
+#include "platform/gl/DeviceFactory.h"
+#include "platform/log/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+
+namespace ss {
+
+namespace {
+
+Graphics*& CurrentSlot() {
+  static Graphics* current = nullptr;
+  return current;
+}
+
+// The engine's render step (frame step 9) draws through whichever renderer is current.
+class RenderModule final : public EngineModule {
+ public:
+  void OnRender() override {
+    if (Graphics* g = Graphics::current()) g->RenderFrame();
+  }
+};
+
+constexpr int kFrameBlockFloats = 16 + 3 * 5 + 4;
+constexpr int kObjectBlockFloats = 32;
+
+const ShaderDesc MeshShaderDesc(ShaderKind kind) {
+  ShaderSource src = MeshShaderSource(kind);
+  ShaderDesc d;
+  d.vertexSource = src.vertex;
+  d.fragmentSource = src.fragment;
+  d.blocks[0] = {{{"u_viewProj", UniformType::Mat4},
+                  {"u_cameraPos", UniformType::Vec3},
+                  {"u_lightDir", UniformType::Vec3},
+                  {"u_lightColor", UniformType::Vec3},
+                  {"u_ambient", UniformType::Vec3},
+                  {"u_fogColor", UniformType::Vec3},
+                  {"u_fogParams", UniformType::Vec4}}};
+  d.blocks[1] = {{{"u_color", UniformType::Vec4},
+                  {"u_color1", UniformType::Vec4},
+                  {"u_color2", UniformType::Vec4},
+                  {"u_color3", UniformType::Vec4},
+                  {"u_params", UniformType::Vec4},
+                  {"u_params2", UniformType::Vec4},
+                  {"u_texST", UniformType::Vec4}}};
+  d.blocks[2] = {{{"u_model", UniformType::Mat4}, {"u_normalMatrix", UniformType::Mat4}}};
+  d.samplers[0] = "u_mainTex";
+  static const char* kLabels[] = {"Standard", "Unlit", "Cream"};
+  d.label = kLabels[static_cast<int>(kind)];
+  return d;
+}
+
+constexpr VertexLayoutDesc kMeshLayout = {
+    32, {{VertexFormat::Float3, 0}, {VertexFormat::Float3, 12}, {VertexFormat::Float2, 24}}};
+
+static_assert(sizeof(UiVertex) == 52, "the UI vertex layout below assumes a packed 52-byte vertex");
+constexpr VertexLayoutDesc kUiLayout = {52,
+                                        {{VertexFormat::Float2, 0},
+                                         {VertexFormat::Float2, 8},
+                                         {VertexFormat::UByte4N, 16},
+                                         {VertexFormat::Float2, 20},
+                                         {VertexFormat::Float4, 28},
+                                         {VertexFormat::Float2, 44}}};
+
+void Put(float*& out, Vector3 v) {
+  *out++ = v.x;
+  *out++ = v.y;
+  *out++ = v.z;
+}
+void Put(float*& out, Color c, float scale = 1) {
+  *out++ = c.r * scale;
+  *out++ = c.g * scale;
+  *out++ = c.b * scale;
+}
+void Put(float*& out, const Matrix4x4& m) {
+  std::memcpy(out, m.m, sizeof m.m);
+  out += 16;
+}
+
+}  // namespace
+
+Graphics::Graphics(std::unique_ptr<GfxDevice> device) : device_(std::move(device)) {
+  previous_ = CurrentSlot();
+  CurrentSlot() = this;
+  ok_ = BuildShaders();
+  prepared_.reserve(256);
+  items_.reserve(512);
+}
+
+Graphics::~Graphics() {
+  // GPU objects die with the device (and its context); only the current pointer is ours.
+  if (CurrentSlot() == this) CurrentSlot() = previous_;
+}
+
+Graphics* Graphics::current() { return CurrentSlot(); }
+
+void Graphics::AttachTo(Engine& engine) { engine.module<RenderModule>(); }
+
+bool Graphics::BuildShaders() {
+  bool ok = true;
+  for (int k = 0; k < kShaderKindCount; ++k) {
+    meshShaders_[k] = device_->CreateShader(MeshShaderDesc(static_cast<ShaderKind>(k)));
+    ok = ok && meshShaders_[k].valid();
+  }
+  ShaderSource ui = UiShaderSource();
+  ShaderDesc d;
+  d.vertexSource = ui.vertex;
+  d.fragmentSource = ui.fragment;
+  d.blocks[0] = {{{"u_projection", UniformType::Mat4}}};
+  d.samplers[0] = "u_tex0";
+  d.samplers[1] = "u_tex1";
+  d.samplers[2] = "u_tex2";
+  d.samplers[3] = "u_tex3";
+  d.label = "UI";
+  uiShader_ = device_->CreateShader(d);
+  ok = ok && uiShader_.valid();
+  PipelineDesc p;
+  p.shader = uiShader_;
+  p.layout = kUiLayout;
+  p.indexType = IndexType::UInt32;
+  p.cull = CullMode::None;
+  p.depthTest = false;
+  p.noDepthWrite = true;
+  p.blend = BlendMode::Alpha;
+  p.label = "UI";
+  uiPipeline_ = device_->CreatePipeline(p);
+  uiVertices_ = device_->CreateBuffer({.type = BufferType::Vertex, .usage = BufferUsage::Stream, .size = 52 * 4 * 512});
+  uiIndices_ = device_->CreateBuffer({.type = BufferType::Index, .usage = BufferUsage::Dynamic, .size = 0});
+  if (!ok) Log::Error("renderer: built-in shaders failed to build; nothing will be drawn");
+  return ok;
+}
+
+void Graphics::SetScreenSize(int width, int height) {
+  screenWidth_ = std::max(width, 1);
+  screenHeight_ = std::max(height, 1);
+  screenTarget_.reset();
+  // The device needs framebuffer 0's size for viewports and read-backs.
+  SetDefaultFramebufferSize(*device_, screenWidth_, screenHeight_);
+}
+
+void Graphics::UseOffscreenScreen(int width, int height) {
+  screenWidth_ = std::max(width, 1);
+  screenHeight_ = std::max(height, 1);
+  if (!screenTarget_ || screenTarget_->width() != screenWidth_ || screenTarget_->height() != screenHeight_)
+    screenTarget_ = RenderTarget::Create(screenWidth_, screenHeight_, 24);
+}
+
+TargetHandle Graphics::ScreenHandle() { return screenTarget_ ? SyncTarget(screenTarget_.get()) : TargetHandle{}; }
+
+int Graphics::AddOverlay(int order, Overlay overlay) {
+  int id = nextOverlayId_++;
+  overlays_.push_back({id, order, std::move(overlay)});
+  std::stable_sort(overlays_.begin(), overlays_.end(),
+                   [](const OverlayEntry& a, const OverlayEntry& b) { return a.order < b.order; });
+  return id;
+}
+
+void Graphics::RemoveOverlay(int id) {
+  std::erase_if(overlays_, [id](const OverlayEntry& o) { return o.id == id; });
+}
+
+void Graphics::Sweep() {
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (it->second.mesh.expired()) {
+      device_->DestroyBuffer(it->second.vertices);
+      device_->DestroyBuffer(it->second.indices);
+      it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.texture.expired()) {
+      device_->DestroyTexture(it->second.handle);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = targets_.begin(); it != targets_.end();) {
+    TargetEntry& e = it->second;
+    bool gone = e.owner.expired() && e.seen;
+    if (gone) {
+      device_->DestroyTarget(e.handle);
+      it = targets_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+Graphics::MeshEntry* Graphics::SyncMesh(const MeshPtr& mesh) {
+  if (!mesh || mesh->vertexCount() == 0) return nullptr;
+  MeshEntry& e = meshes_[mesh->id()];
+  if (e.vertices.valid() && e.version == mesh->version() && e.generation == device_->contextGeneration())
+    return e.ranges.empty() ? nullptr : &e;
+  e.mesh = mesh;
+  e.version = mesh->version();
+  e.generation = device_->contextGeneration();
+
+  const std::size_t n = static_cast<std::size_t>(mesh->vertexCount());
+  const auto& pos = mesh->vertices();
+  const auto& nor = mesh->normals();
+  const auto& uv = mesh->uv();
+  vertexScratch_.resize(n * 8);
+  float* v = vertexScratch_.data();
+  for (std::size_t i = 0; i < n; ++i, v += 8) {
+    v[0] = pos[i].x, v[1] = pos[i].y, v[2] = pos[i].z;
+    Vector3 nn = i < nor.size() ? nor[i] : Vector3::zero();
+    v[3] = nn.x, v[4] = nn.y, v[5] = nn.z;
+    Vector2 t = i < uv.size() ? uv[i] : Vector2::zero();
+    v[6] = t.x, v[7] = t.y;
+  }
+  indexScratch_.clear();
+  e.ranges.clear();
+  for (int s = 0; s < mesh->subMeshCount(); ++s) {
+    SubRange r;
+    r.first = static_cast<std::uint32_t>(indexScratch_.size());
+    mesh->AppendTriangles(s, indexScratch_);
+    r.count = static_cast<std::uint32_t>(indexScratch_.size()) - r.first;
+    e.ranges.push_back(r);
+  }
+  std::uint32_t maxIndex = 0;
+  for (std::uint32_t i : indexScratch_) maxIndex = std::max(maxIndex, i);
+  if (!indexScratch_.empty() && maxIndex >= n) {
+    // Out-of-range indices read outside the vertex buffer on some drivers: skip the mesh.
+    Log::Error("renderer: mesh '" + mesh->name + "' has index " + std::to_string(maxIndex) + " but only " +
+               std::to_string(n) + " vertices; not drawn until fixed");
+    e.ranges.clear();
+    return nullptr;
+  }
+  const std::size_t vbytes = vertexScratch_.size() * sizeof(float);
+  const std::size_t ibytes = indexScratch_.size() * sizeof(std::uint32_t);
+  if (!e.vertices.valid()) {
+    e.vertices = device_->CreateBuffer({.type = BufferType::Vertex, .usage = BufferUsage::Dynamic, .size = vbytes});
+    e.indices = device_->CreateBuffer({.type = BufferType::Index, .usage = BufferUsage::Dynamic, .size = ibytes});
+  }
+  device_->UpdateBuffer(e.vertices, vertexScratch_.data(), vbytes);
+  device_->UpdateBuffer(e.indices, indexScratch_.data(), ibytes);
+  return indexScratch_.empty() ? nullptr : &e;
+}
+
+TextureHandle Graphics::SyncTexture(const TexturePtr& texture) {
+  if (!texture || texture->width() <= 0 || texture->height() <= 0) return {};
+  TextureEntry& e = textures_[texture->id()];
+  if (e.handle.valid() && e.version == texture->version() && e.generation == device_->contextGeneration())
+    return e.handle;
+  e.texture = texture;
+  e.version = texture->version();
+  e.generation = device_->contextGeneration();
+  if (!e.handle.valid())
+    e.handle = device_->CreateTexture({.width = texture->width(),
+                                       .height = texture->height(),
+                                       .data = texture->pixels().data(),
+                                       .wrap = TextureWrap::Repeat,
+                                       .mipmaps = true});
+  else
+    device_->UpdateTexture(e.handle, texture->pixels().data(), texture->width(), texture->height());
+  return e.handle;
+}
+
+TargetHandle Graphics::SyncTarget(const RenderTarget* target) {
+  if (!target) return {};
+  TargetEntry& e = targets_[target->id()];
+  if (e.handle.valid() && e.releaseCount == target->releaseCount()) return e.handle;
+  if (e.handle.valid()) device_->DestroyTarget(e.handle);
+  e.target = target;
+  e.owner = const_cast<RenderTarget*>(target)->weak_from_this();
+  e.seen = !e.owner.expired();
+  e.releaseCount = target->releaseCount();
+  e.handle = device_->CreateTarget({.width = target->width(), .height = target->height(), .depth = target->hasDepth()});
+  return e.handle;
+}
+
+PipelineHandle Graphics::PipelineFor(ShaderKind kind, const Material& material) {
+  bool transparent = material.transparent();
+  BlendMode blend = transparent ? material.blend : BlendMode::Opaque;
+  std::uint32_t key = static_cast<std::uint32_t>(kind) | static_cast<std::uint32_t>(blend) << 4 |
+                      static_cast<std::uint32_t>(material.cull) << 8 | (transparent ? 1u << 12 : 0u);
+  auto it = pipelines_.find(key);
+  if (it != pipelines_.end()) return it->second;
+  PipelineDesc p;
+  p.shader = meshShaders_[static_cast<int>(kind)];
+  p.layout = kMeshLayout;
+  p.indexType = IndexType::UInt32;
+  p.cull = material.cull;
+  p.blend = blend;
+  // Transparent surfaces are tested against the depth of opaque ones but leave it alone.
+  p.noDepthWrite = transparent;
+  PipelineHandle h = device_->CreatePipeline(p);
+  pipelines_[key] = h;
+  return h;
+}
+
+void Graphics::PrepareRenderers() {
+  Sweep();
+  prepared_.clear();
+  for (MeshRenderer* r : RenderRegistry<MeshRenderer>::items()) {
+    if (!r->isActiveAndEnabled()) continue;
+    MeshFilter* f = r->filter();
+    if (!f || !f->sharedMesh()) continue;
+    MeshEntry* e = SyncMesh(f->sharedMesh());
+    if (!e) continue;
+    for (const MaterialPtr& m : r->sharedMaterials())
+      if (m && m->mainTexture()) SyncTexture(m->mainTexture());
+    prepared_.push_back({r, e, r->gameObject()->layer()});
+  }
+  for (Camera* c : RenderRegistry<Camera>::items())
+    if (c->targetTexture) SyncTarget(c->targetTexture.get());
+  ScreenHandle();
+}
+
+void Graphics::RenderCamera(Camera& camera) {
+  PrepareRenderers();
+  if (camera.targetTexture) SyncTarget(camera.targetTexture.get());
+  DrawCamera(camera);
+}
+
+void Graphics::DrawCamera(Camera& camera) {
+  if (!ok_) return;
+  TargetHandle target = camera.targetTexture ? SyncTarget(camera.targetTexture.get()) : ScreenHandle();
+  if (camera.targetTexture && !target.valid()) return;
+  int tw = camera.targetTexture ? camera.targetTexture->width() : screenWidth_;
+  int th = camera.targetTexture ? camera.targetTexture->height() : screenHeight_;
+
+  // Items are gathered before the pass opens; the lists keep their capacity.
+  items_.clear();
+  const Vector3 eye = camera.transform().position();
+  const Vector3 forward = camera.transform().forward();
+  for (const Prepared& p : prepared_) {
+    if (p.layer < 0 || p.layer > 31 || !((camera.cullingMask >> p.layer) & 1u)) continue;
+    const auto& materials = p.renderer->sharedMaterials();
+    if (materials.empty()) continue;
+    const Matrix4x4& model = p.renderer->transform().localToWorldMatrix();
+    for (std::size_t s = 0; s < p.mesh->ranges.size(); ++s) {
+      const Material* m = materials[std::min(s, materials.size() - 1)].get();
+      if (!m || p.mesh->ranges[s].count == 0) continue;
+      DrawItem item;
+      item.key = static_cast<std::uint64_t>(m->effectiveRenderQueue());
+      item.distance = Vector3::Dot(model.GetPosition() - eye, forward);
+      item.mesh = p.mesh;
+      item.material = m;
+      item.texture = {};
+      if (const TexturePtr& t = m->mainTexture()) {
+        auto it = textures_.find(t->id());
+        if (it != textures_.end()) item.texture = it->second.handle;
+      }
+      item.pipeline = PipelineFor(m->shader()->kind(), *m);
+      item.range = p.mesh->ranges[s];
+      item.model = model;
+      items_.push_back(item);
+    }
+  }
+  std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.key != b.key) return a.key < b.key;
+    if (a.key >= 2500) return a.distance > b.distance;  // blended: far to near
+    if (a.pipeline.id != b.pipeline.id) return a.pipeline.id < b.pipeline.id;
+    if (a.material != b.material) return a.material->id() < b.material->id();
+    return a.mesh < b.mesh;
+  });
+
+  PassDesc pass;
+  pass.target = target;
+  pass.viewportX = static_cast<int>(camera.rect.x * static_cast<float>(tw) + 0.5f);
+  pass.viewportY = static_cast<int>(camera.rect.y * static_cast<float>(th) + 0.5f);
+  pass.viewportWidth = std::max(1, static_cast<int>(camera.rect.width * static_cast<float>(tw) + 0.5f));
+  pass.viewportHeight = std::max(1, static_cast<int>(camera.rect.height * static_cast<float>(th) + 0.5f));
+  switch (camera.clearFlags) {
+    case CameraClearFlags::SolidColor: pass.clear = ClearAll; break;
+    case CameraClearFlags::Depth: pass.clear = ClearDepth; break;
+    case CameraClearFlags::Nothing: pass.clear = ClearNone; break;
+  }
+  Color bg = camera.backgroundColor;
+  pass.clearColor[0] = bg.r, pass.clearColor[1] = bg.g, pass.clearColor[2] = bg.b, pass.clearColor[3] = bg.a;
+  device_->BeginPass(pass);
+
+  float frame[kFrameBlockFloats];
+  float* f = frame;
+  Put(f, camera.projectionMatrix() * camera.worldToCameraMatrix());
+  Put(f, eye);
+  Light* light = Light::main();
+  Put(f, light ? light->direction() : Vector3::down());
+  Put(f, light ? light->color : Color::black(), light ? light->intensity : 0.0f);
+  Put(f, RenderSettings::ambientLight);
+  Put(f, RenderSettings::fogColor);
+  bool linear = RenderSettings::fogMode == FogMode::Linear;
+  *f++ = RenderSettings::fog ? 1.0f : 0.0f;
+  *f++ = linear ? 0.0f : 1.0f;
+  *f++ = linear ? RenderSettings::fogStartDistance : RenderSettings::fogDensity;
+  *f++ = RenderSettings::fogEndDistance;
+
+  PipelineHandle pipeline;
+  const Material* material = nullptr;
+  const MeshEntry* mesh = nullptr;
+  TextureHandle texture{0xffffffffu};
+  float materialBlock[kMaterialBlockFloats];
+  float object[kObjectBlockFloats];
+  for (const DrawItem& item : items_) {
+    if (!(item.pipeline == pipeline)) {
+      pipeline = item.pipeline;
+      device_->ApplyPipeline(pipeline);
+      device_->ApplyUniforms(0, frame, sizeof frame);
+      material = nullptr;
+      mesh = nullptr;
+    }
+    if (item.material != material) {
+      material = item.material;
+      material->FillUniforms(materialBlock);
+      device_->ApplyUniforms(1, materialBlock, sizeof materialBlock);
+    }
+    if (item.mesh != mesh || !(item.texture == texture)) {
+      mesh = item.mesh;
+      texture = item.texture;
+      Bindings b;
+      b.vertexBuffer = mesh->vertices;
+      b.indexBuffer = mesh->indices;
+      b.textures[0] = texture;
+      device_->ApplyBindings(b);
+    }
+    std::memcpy(object, item.model.m, sizeof item.model.m);
+    // Normals take the inverse transpose so unevenly scaled objects shade correctly.
+    Matrix4x4 normal = item.model.inverse().transpose();
+    std::memcpy(object + 16, normal.m, sizeof normal.m);
+    device_->ApplyUniforms(2, object, sizeof object);
+    device_->Draw(static_cast<int>(item.range.first), static_cast<int>(item.range.count));
+  }
+  device_->EndPass();
+}
+
+void Graphics::RenderFrame() {
+  ++frame_;
+  PrepareRenderers();
+  cameras_.clear();
+  for (Camera* c : RenderRegistry<Camera>::items())
+    if (c->isActiveAndEnabled()) cameras_.push_back(c);
+  std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  bool screenCleared = false;
+  for (Camera* c : cameras_) {
+    DrawCamera(*c);
+    if (!c->targetTexture && c->clearFlags == CameraClearFlags::SolidColor) screenCleared = true;
+  }
+  DrawOverlays(screenCleared);
+  device_->CommitFrame();
+}
+
+void Graphics::DrawOverlays(bool screenCleared) {
+  if (!ok_) return;
+  batch_.Begin(screenWidth_, screenHeight_);
+  for (std::size_t i = 0; i < overlays_.size(); ++i) overlays_[i].fn(batch_);
+  const auto& commands = batch_.commands();
+  if (batch_.quadCount() == 0) {
+    if (!screenCleared) {
+      // Nothing drew into the screen this frame: clear it rather than show stale pixels.
+      PassDesc pass;
+      pass.target = ScreenHandle();
+      pass.clear = ClearAll;
+      device_->BeginPass(pass);
+      device_->EndPass();
+    }
+    return;
+  }
+  // Everything the draws need exists before the pass opens.
+  for (const Batch2D::Command& c : commands)
+    for (int i = 0; i < c.textureCount; ++i) {
+      if (c.textures[i]) SyncTexture(c.textures[i]);
+      if (c.targets[i]) SyncTarget(c.targets[i].get());
+    }
+  const auto& vertices = batch_.vertices();
+  device_->UpdateBuffer(uiVertices_, vertices.data(), vertices.size() * sizeof(UiVertex));
+  std::size_t quads = vertices.size() / 4;
+  if (quads > uiIndexQuads_ || device_->BufferCapacity(uiIndices_) == 0) {
+    std::size_t n = std::max<std::size_t>(quads * 2, 1024);
+    indexScratch_.resize(n * 6);
+    for (std::size_t q = 0; q < n; ++q) {
+      std::uint32_t b = static_cast<std::uint32_t>(q * 4);
+      std::uint32_t* o = &indexScratch_[q * 6];
+      o[0] = b, o[1] = b + 1, o[2] = b + 2, o[3] = b, o[4] = b + 2, o[5] = b + 3;
+    }
+    device_->UpdateBuffer(uiIndices_, indexScratch_.data(), indexScratch_.size() * sizeof(std::uint32_t));
+    uiIndexQuads_ = n;
+  }
+
+  PassDesc pass;
+  pass.target = ScreenHandle();
+  pass.clear = screenCleared ? ClearNone : ClearAll;
+  device_->BeginPass(pass);
+  device_->ApplyPipeline(uiPipeline_);
+  for (const Batch2D::Command& c : commands) {
+    if (c.indexCount == 0) continue;
+    Bindings b;
+    b.vertexBuffer = uiVertices_;
+    b.indexBuffer = uiIndices_;
+    for (int i = 0; i < c.textureCount; ++i) {
+      if (c.textures[i]) {
+        auto it = textures_.find(c.textures[i]->id());
+        if (it != textures_.end()) b.textures[i] = it->second.handle;
+      } else if (c.targets[i]) {
+        auto it = targets_.find(c.targets[i]->id());
+        if (it != targets_.end()) b.textures[i] = device_->TargetTexture(it->second.handle);
+      }
+    }
+    device_->ApplyBindings(b);
+    device_->ApplyUniforms(0, c.projection.m, sizeof c.projection.m);
+    if (c.scissor.width > 0 && c.scissor.height > 0) {
+      int x = static_cast<int>(c.scissor.x), w = static_cast<int>(c.scissor.width);
+      int h = static_cast<int>(c.scissor.height);
+      int y = screenHeight_ - static_cast<int>(c.scissor.y) - h;  // GL counts from the bottom
+      device_->ApplyScissor(x, y, w, h);
+    } else {
+      device_->ApplyScissor(0, 0, 0, 0);
+    }
+    device_->Draw(static_cast<int>(c.firstIndex), static_cast<int>(c.indexCount));
+  }
+  device_->ApplyScissor(0, 0, 0, 0);
+  device_->EndPass();
+}
+
+bool Graphics::ReadPixels(const RenderTarget* target, int x, int y, int width, int height, Texture2D& dst, int dstX,
+                          int dstY) {
+  TargetHandle handle = target ? SyncTarget(target) : ScreenHandle();
+  int tw = target ? target->width() : screenWidth_;
+  int th = target ? target->height() : screenHeight_;
+  x = std::max(x, 0);
+  y = std::max(y, 0);
+  width = std::min(width, tw - x);
+  height = std::min(height, th - y);
+  if (width <= 0 || height <= 0) return false;
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  if (!device_->ReadPixels(handle, x, y, width, height, pixels.data())) return false;
+  auto& out = dst.mutablePixels();
+  for (int row = 0; row < height; ++row) {
+    int dy = dstY + row;
+    if (dy < 0 || dy >= dst.height()) continue;
+    int copy = std::min(width, dst.width() - dstX);
+    if (copy <= 0 || dstX < 0) continue;
+    std::memcpy(&out[(static_cast<std::size_t>(dy) * static_cast<std::size_t>(dst.width()) + static_cast<std::size_t>(dstX)) * 4],
+                &pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(width) * 4],
+                static_cast<std::size_t>(copy) * 4);
+  }
+  dst.MarkChanged();
+  return true;
+}
+
+std::shared_ptr<Texture2D> Graphics::ReadTexture(const RenderTarget* target) {
+  int w = target ? target->width() : screenWidth_;
+  int h = target ? target->height() : screenHeight_;
+  auto t = std::make_shared<Texture2D>(w, h);
+  ReadPixels(target, 0, 0, w, h, *t, 0, 0);
+  return t;
+}
+
+bool Graphics::ReadScreen(Texture2D& out) {
+  if (out.width() != screenWidth_ || out.height() != screenHeight_) out.Resize(screenWidth_, screenHeight_);
+  return ReadPixels(nullptr, 0, 0, screenWidth_, screenHeight_, out, 0, 0);
+}
+
+void Graphics::OnContextLost() { device_->ContextLost(); }
+
+bool Graphics::OnContextRestored() {
+  bool ok = device_->RestoreContext();
+  // The UI index pattern lived in a buffer that came back empty.
+  uiIndexQuads_ = 0;
+  return ok;
+}
+
+}  // namespace ss

@@ -1,0 +1,156 @@
+#pragma once
+// The renderer the engine's render step calls. It owns the GPU device and everything
+// uploaded to it: meshes are uploaded again only when their version changed, textures
+// likewise, render targets are made on first use. A frame: upload what changed (no GPU
+// object is made once drawing has begun), every enabled camera by depth into its target
+// or the screen, then the overlays (the UI canvases) into the screen.
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/gl/GfxDevice.h"
+#include "platform/render/Batch2D.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/Texture.h"
+
+namespace ss {
+
+class Camera;
+class Engine;
+class MeshRenderer;
+
+class Graphics {
+ public:
+  // Becomes current (Camera::Render and sprites read back through the current one).
+  explicit Graphics(std::unique_ptr<GfxDevice> device);
+  ~Graphics();
+  Graphics(const Graphics&) = delete;
+  Graphics& operator=(const Graphics&) = delete;
+
+  static Graphics* current();
+  GfxDevice& device() { return *device_; }
+  // False when the built-in shaders failed to build (the log says why).
+  bool ok() const { return ok_; }
+
+  // Makes the engine's render step call RenderFrame on the current renderer.
+  static void AttachTo(Engine& engine);
+
+  // Window: the size of framebuffer 0 in pixels (call on resize).
+  void SetScreenSize(int width, int height);
+  // Headless: the screen is an off-screen target of this size; ReadScreen reads it.
+  void UseOffscreenScreen(int width, int height);
+  int screenWidth() const { return screenWidth_; }
+  int screenHeight() const { return screenHeight_; }
+
+  // One frame: cameras by depth, then overlays.
+  void RenderFrame();
+  // One camera now, into its target or the screen.
+  void RenderCamera(Camera& camera);
+
+  // Overlays draw after the cameras, lowest order first, into the screen (the UI).
+  using Overlay = std::function<void(Batch2D&)>;
+  int AddOverlay(int order, Overlay overlay);
+  void RemoveOverlay(int id);
+
+  // Copies a rectangle (pixels from the top-left) of a target, or of the screen when
+  // `target` is null, into `dst` at (dstX, dstY). Rows come out top first.
+  bool ReadPixels(const RenderTarget* target, int x, int y, int width, int height, Texture2D& dst, int dstX,
+                  int dstY);
+  // Whole target (or screen) as a new picture.
+  std::shared_ptr<Texture2D> ReadTexture(const RenderTarget* target);
+  bool ReadScreen(Texture2D& out);
+
+  // Context loss: forget the GPU objects, then rebuild them in the new context; every
+  // mesh and texture uploads again on its next use.
+  void OnContextLost();
+  bool OnContextRestored();
+
+  // Counters of the last finished frame (draw calls, uploads ...).
+  const FrameStats& lastFrameStats() const { return device_->lastFrame(); }
+  std::size_t cachedMeshCount() const { return meshes_.size(); }
+
+ private:
+  struct SubRange {
+    std::uint32_t first = 0, count = 0;
+  };
+  struct MeshEntry {
+    std::weak_ptr<Mesh> mesh;
+    BufferHandle vertices, indices;
+    std::uint64_t version = 0;
+    std::uint32_t generation = 0;
+    std::vector<SubRange> ranges;
+  };
+  struct TextureEntry {
+    std::weak_ptr<Texture2D> texture;
+    TextureHandle handle;
+    std::uint64_t version = 0;
+    std::uint32_t generation = 0;
+  };
+  struct TargetEntry {
+    const RenderTarget* target = nullptr;
+    std::weak_ptr<RenderTarget> owner;
+    TargetHandle handle;
+    std::uint32_t releaseCount = 0;
+    bool seen = false;
+  };
+  struct Prepared {
+    MeshRenderer* renderer;
+    MeshEntry* mesh;
+    int layer;
+  };
+  struct DrawItem {
+    std::uint64_t key;
+    float distance;
+    const MeshEntry* mesh;
+    const Material* material;
+    TextureHandle texture;
+    PipelineHandle pipeline;
+    SubRange range;
+    Matrix4x4 model;
+  };
+  struct OverlayEntry {
+    int id, order;
+    Overlay fn;
+  };
+
+  bool BuildShaders();
+  void Sweep();
+  void PrepareRenderers();
+  MeshEntry* SyncMesh(const MeshPtr& mesh);
+  TextureHandle SyncTexture(const TexturePtr& texture);
+  TargetHandle SyncTarget(const RenderTarget* target);
+  PipelineHandle PipelineFor(ShaderKind kind, const Material& material);
+  void DrawCamera(Camera& camera);
+  void DrawOverlays(bool screenCleared);
+  TargetHandle ScreenHandle();
+
+  std::unique_ptr<GfxDevice> device_;
+  bool ok_ = false;
+  ShaderHandle meshShaders_[kShaderKindCount];
+  ShaderHandle uiShader_;
+  PipelineHandle uiPipeline_;
+  std::unordered_map<std::uint32_t, PipelineHandle> pipelines_;
+  std::unordered_map<std::uint64_t, MeshEntry> meshes_;
+  std::unordered_map<std::uint64_t, TextureEntry> textures_;
+  std::unordered_map<std::uint64_t, TargetEntry> targets_;
+  std::vector<Prepared> prepared_;
+  std::vector<DrawItem> items_;
+  std::vector<Camera*> cameras_;
+  std::vector<float> vertexScratch_;
+  std::vector<std::uint32_t> indexScratch_;
+  std::vector<OverlayEntry> overlays_;
+  int nextOverlayId_ = 1;
+  Batch2D batch_;
+  BufferHandle uiVertices_, uiIndices_;
+  std::size_t uiIndexQuads_ = 0;
+  RenderTargetPtr screenTarget_;
+  int screenWidth_ = 1080, screenHeight_ = 1920;
+  bool preparedThisFrame_ = false;
+  std::uint64_t frame_ = 0;
+  Graphics* previous_ = nullptr;
+};
+
+}  // namespace ss
