@@ -1,0 +1,174 @@
+#include "content/ConfigLoader.h"
+
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/files/Files.h"
+#include "platform/log/Log.h"
+
+namespace ss {
+namespace {
+
+using nlohmann::json;
+
+// Every failure below is a design error in a shipped file; the message names the file
+// and the field so the designer can find it.
+struct BadData : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+std::optional<json> ParseText(std::string_view text, std::string_view source) {
+  json j = json::parse(text.begin(), text.end(), nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    Log::Error(std::string(source) + ": not a JSON object; check the file's syntax");
+    return std::nullopt;
+  }
+  return j;
+}
+
+const json& Field(const json& obj, const char* name) {
+  auto it = obj.find(name);
+  if (it == obj.end()) throw BadData(std::string("missing field \"") + name + "\"");
+  return *it;
+}
+
+Color ColorField(const json& obj, const char* name) {
+  const json& v = Field(obj, name);
+  if (v.is_string()) {
+    if (auto c = Color::FromHex(v.get<std::string>())) return *c;
+  } else if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
+    Color c{v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f};
+    return c;
+  }
+  throw BadData(std::string("field \"") + name + "\" is not a colour (\"#RRGGBB[AA]\" or [r, g, b(, a)])");
+}
+
+template <class T>
+T Get(const json& obj, const char* name) {
+  try {
+    return Field(obj, name).get<T>();
+  } catch (const json::exception&) {
+    throw BadData(std::string("field \"") + name + "\" has the wrong type");
+  }
+}
+
+template <class T, class F>
+T Guard(std::string_view source, F&& parse) {
+  try {
+    return parse();
+  } catch (const std::exception& e) {
+    Log::Error(std::string(source) + ": " + e.what());
+    return T{};
+  }
+}
+
+std::string Read(const char* file) {
+  auto text = Files::ReadAssetText(file);
+  if (!text) {
+    Log::Error(std::string("cannot read ") + Files::AssetPath(file) + "; is the asset directory right (--assets)?");
+    return {};
+  }
+  return *text;
+}
+
+}  // namespace
+
+std::shared_ptr<flavorConfig> ConfigLoader::ParseFlavors(std::string_view text, std::string_view source) {
+  auto j = ParseText(text, source);
+  if (!j) return nullptr;
+  return Guard<std::shared_ptr<flavorConfig>>(source, [&] {
+    auto cfg = std::make_shared<flavorConfig>();
+    std::size_t i = 0;
+    for (const json& f : Field(*j, "flavorData")) {
+      try {
+        flavorData d;
+        d.tapColor = ColorField(f, "tapColor");
+        d.creamColor = ColorField(f, "creamColor");
+        d.tapBtnColor = ColorField(f, "tapBtnColor");
+        d.flavorName = Get<std::string>(f, "flavorName");
+        d.flavorNameCN = Get<std::string>(f, "flavorNameCN");
+        cfg->flavorData.push_back(std::move(d));
+      } catch (const BadData& e) {
+        throw BadData("flavorData[" + std::to_string(i) + "]: " + e.what());
+      }
+      ++i;
+    }
+    return cfg;
+  });
+}
+
+std::shared_ptr<levelConfig> ConfigLoader::ParseLevels(std::string_view text, std::string_view source) {
+  auto j = ParseText(text, source);
+  if (!j) return nullptr;
+  return Guard<std::shared_ptr<levelConfig>>(source, [&] {
+    auto cfg = std::make_shared<levelConfig>();
+    std::size_t i = 0;
+    for (const json& l : Field(*j, "levelData")) {
+      try {
+        levelData d;
+        d.flavors = Get<std::vector<int>>(l, "flavors");
+        *d.flavorTargets = Get<std::vector<int>>(l, "flavorTargets");
+        d.iceCreamType = Get<int>(l, "iceCreamType");
+        if (d.flavors.size() != d.flavorTargets->size())
+          throw BadData("\"flavors\" and \"flavorTargets\" need one entry per tap each");
+        cfg->levelData.push_back(std::move(d));
+      } catch (const BadData& e) {
+        throw BadData("levelData[" + std::to_string(i) + "]: " + e.what());
+      }
+      ++i;
+    }
+    return cfg;
+  });
+}
+
+std::shared_ptr<iceCreamConfig> ConfigLoader::ParseIceCreams(std::string_view text, std::string_view source) {
+  auto j = ParseText(text, source);
+  if (!j) return nullptr;
+  return Guard<std::shared_ptr<iceCreamConfig>>(source, [&] {
+    auto cfg = std::make_shared<iceCreamConfig>();
+    std::size_t i = 0;
+    for (const json& s : Field(*j, "iceCreamData")) {
+      try {
+        iceCreamData d;
+        *d.stackRadii = Get<std::vector<float>>(s, "stackRadii");
+        if (d.stackRadii->empty()) throw BadData("\"stackRadii\" needs at least one radius");
+        cfg->iceCreamData.push_back(std::move(d));
+      } catch (const BadData& e) {
+        throw BadData("iceCreamData[" + std::to_string(i) + "]: " + e.what());
+      }
+      ++i;
+    }
+    return cfg;
+  });
+}
+
+std::optional<DispenserTuning> ConfigLoader::ParseDispenser(std::string_view text, std::string_view source) {
+  auto j = ParseText(text, source);
+  if (!j) return std::nullopt;
+  return Guard<std::optional<DispenserTuning>>(source, [&]() -> std::optional<DispenserTuning> {
+    DispenserTuning t;
+    t.height = Get<float>(*j, "height");
+    t.thickness = Get<float>(*j, "thickness");
+    t.rotationSpeed = Get<float>(*j, "rotationSpeed");
+    t.pourGravity = Get<float>(*j, "pourGravity");
+    t.armRadius = Get<float>(*j, "armRadius");
+    // Optional: the component's own defaults apply when absent.
+    if (j->contains("pourInitialSpeed")) t.pourInitialSpeed = Get<float>(*j, "pourInitialSpeed");
+    if (j->contains("allowRotation")) t.allowRotation = Get<bool>(*j, "allowRotation");
+    return t;
+  });
+}
+
+std::shared_ptr<flavorConfig> ConfigLoader::LoadFlavors() { return ParseFlavors(Read(kFlavorsFile), kFlavorsFile); }
+std::shared_ptr<levelConfig> ConfigLoader::LoadLevels() { return ParseLevels(Read(kLevelsFile), kLevelsFile); }
+std::shared_ptr<iceCreamConfig> ConfigLoader::LoadIceCreams() {
+  return ParseIceCreams(Read(kIceCreamsFile), kIceCreamsFile);
+}
+DispenserTuning ConfigLoader::LoadDispenser() {
+  if (auto t = ParseDispenser(Read(kDispenserFile), kDispenserFile)) return *t;
+  Log::Warning("using the built-in dispenser values");
+  return {};
+}
+
+}  // namespace ss

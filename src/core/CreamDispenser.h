@@ -1,0 +1,111 @@
+#pragma once
+// The soft-serve machine: a tap at `height` above the pivot and `armRadius` from its
+// vertical axis circles while cream pours. Holding one or two of the three pour buttons
+// emits a particle every 0.02 s into the current strand; every change of the flavour mix
+// starts a new strand with its own two-colour material and skin.
+#include <memory>
+#include <vector>
+
+#include "core/CreamStrand.h"
+#include "core/config/flavorConfig.h"
+#include "platform/core/Component.h"
+#include "platform/math/Color.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+
+namespace ss {
+
+class CreamMachine;
+class CreamRenderer;
+class CreamSkin;
+class GameObject;
+class Transform;
+class gameManager;
+
+class CreamDispenser : public Component {
+  SS_COMPONENT(CreamDispenser)
+ public:
+  static constexpr float kEmissionPeriod = 0.02f;
+  static constexpr int kStrandLayer = 8;
+  static constexpr float kTapOpenAngle = -30.0f;
+  static constexpr float kButtonUpHeight = 12.5f;
+
+  Ref<GameObject> creamTap;
+  Ref<GameObject> creamParticlePrefab;
+  Ref<GameObject> creamStrandPrefab;
+  Ref<CreamRenderer> creamRenderer;
+  // Off until the first drop lands, so the tap does not circle over an empty cone.
+  bool allowRotation = false;
+  // Tap to landing plane: how far a new drop falls. Lowered while pouring.
+  float height = 0;
+  // Strand diameter; also the skin's radius value.
+  float thickness = 0;
+  float rotationSpeed = 0;  // degrees per second
+  float pourGravity = 0;
+  float pourInitialSpeed = 100;
+  float armRadius = 0;
+  int dispenserRotations = 0;
+  float coveredAngle = 0;
+  std::vector<std::shared_ptr<CreamStrand>> strands;
+  // Only the recorded-creation path would fill this; nothing in the game does.
+  std::vector<std::shared_ptr<CreamStrand>> saveStrands;
+  MaterialPtr flavorMat;
+  Color color1 = Color::clear();
+  Color color2 = Color::clear();
+  int currentFlavorIndex = 0;
+  Ref<CreamMachine> creamMachineScript;
+  // Tap models (child 0 carries the renderer) and pour buttons (child 0 the image), by tap.
+  std::vector<Ref<GameObject>> taps;
+  std::vector<Ref<GameObject>> tapBtns;
+  std::shared_ptr<flavorConfig> _flavorConfig;
+  // Idle: empty. Pouring: exactly two tap indices, equal for a single flavour.
+  std::vector<int> activeFlavorID;
+  std::vector<Ref<GameObject>> allMeshTrans;
+  Ref<gameManager> gameManagerScript;
+  std::shared_ptr<CreamStrand> _currentStrand;
+  std::shared_ptr<CreamStrand> _currentSaveStrand;
+  MaterialPtr curFlavorMat;
+  // Two mixed flavours count every second emission; this flips between 0 and 1.
+  int doubleXpFlag = 0;
+  bool isChinese = false;
+  Ref<CreamSkin> curCreamSkin;
+
+  bool IsPouring() const { return _isPouring; }
+
+  void init();
+  void StartPouring(int i);
+  void StopPouring(int i);
+  // Completion: everything stops, the pour list is kept.
+  void StopPouring();
+  // Pauses emission and circling only; the pour state stays.
+  void DisPouring() { _isPouring = false; }
+  // Puts t at armRadius from the axis at its own height, turned by `angle` degrees about
+  // the world up axis when rotation is allowed.
+  void Orbit(Transform* t, float angle);
+  // One mesh per strand object, named after it, holding every renderable mesh under it in
+  // that object's local space; empties allMeshTrans. The dispenser keeps none of them:
+  // the caller (a tool, a control) decides what to do with them.
+  std::vector<MeshPtr> CombineMesh();
+
+  // Seam: the recording hooks (SaveSkin, ManualCreate, StartSaveSkinData,
+  // ReadySaveSkinData, SaveAllSkinData, LoadAllSkinData) call into the persistence
+  // layer and are added with it.
+
+  // The emission step; the 0.02 s timer calls it. Public for tests that drive it directly.
+  void generateCream();
+
+ protected:
+  void Update() override;
+
+ private:
+  void updateCreamStrand();
+  void CreateCreamStrand();
+  const std::vector<int>& LevelFlavors() const;
+  // Opens (tilted, button sunk) or closes (upright, button raised) tap i.
+  void SetTapOpen(int i, bool open);
+  void CloseTapsNotPouring();
+
+  bool _isPouring = false;
+};
+
+}  // namespace ss
