@@ -1,0 +1,177 @@
+// Cream skin rebuild speed: whole builds (skeleton to filled mesh) for strands of several
+// sizes, the machine's single-thread write bandwidth as the physical limit, and the
+// per-frame cost of the skins of a poured level. bench/peer/tube.mjs runs a peer tube
+// builder over the same polylines and compares per vertex.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/render/MeshFilter.h"
+#include "skin/CreamSkin.h"
+#include "skin/CreamSkinBuilder.h"
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+// Counts heap allocations so the level benchmark can show which frames allocate.
+static std::atomic<std::uint64_t> gAllocations{0};
+void* operator new(std::size_t n) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace ss {
+namespace {
+
+// The poured spiral: a turn of radius 1.2 rising one strand thickness per revolution,
+// particles 0.06 apart (just over the default 0.05 resolution, so every one is kept).
+// tube.mjs builds the same points.
+std::vector<Vector3> Spiral(int count) {
+  std::vector<Vector3> out;
+  out.reserve(static_cast<std::size_t>(count));
+  const double radius = 1.2, step = 0.06 / radius, rise = 0.15 / (2 * 3.141592653589793);
+  for (int i = 0; i < count; ++i) {
+    double a = i * step;
+    out.push_back({static_cast<float>(radius * std::cos(a)), static_cast<float>(rise * a),
+                   static_cast<float>(radius * std::sin(a))});
+  }
+  return out;
+}
+
+// STREAM-like fill of a buffer far larger than the caches, single thread.
+double WriteBandwidthBytesPerSecond() {
+  const std::size_t bytes = std::size_t{512} << 20;
+  std::vector<double> buffer(bytes / sizeof(double));
+  std::vector<double> runs;
+  for (int r = 0; r < 7; ++r) {
+    auto t0 = std::chrono::steady_clock::now();
+    double v = r + 1.0;
+    double* p = buffer.data();
+    for (std::size_t i = 0, n = buffer.size(); i < n; ++i) p[i] = v;
+    benchmark::DoNotOptimize(buffer.data());
+    benchmark::ClobberMemory();
+    auto t1 = std::chrono::steady_clock::now();
+    runs.push_back(static_cast<double>(bytes) / std::chrono::duration<double>(t1 - t0).count());
+  }
+  std::sort(runs.begin(), runs.end());
+  return runs[runs.size() / 2];
+}
+
+double gBandwidth = 0;
+
+void BM_SkinRebuild(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const int sides = static_cast<int>(state.range(1));
+  const std::vector<Vector3> particles = Spiral(count);
+  CreamSkinBuilder builder;
+  CreamSkinShape shape;
+  shape.sides = sides;
+  shape.radius = 0.075f;
+  const Matrix4x4 localToWorld = Matrix4x4::TRS({0, 0.5f, 0}, Quaternion::identity(), Vector3::one());
+  const Matrix4x4 worldToLocal = localToWorld.inverse();
+  MeshPtr mesh = builder.Generate(shape, particles, localToWorld, worldToLocal, nullptr);
+  for (auto _ : state) {
+    mesh = builder.Generate(shape, particles, localToWorld, worldToLocal, std::move(mesh));
+    benchmark::DoNotOptimize(mesh->vertices().data());
+  }
+  const double vertices = mesh->vertexCount();
+  const double quads = static_cast<double>(mesh->GetIndices(0).size()) / 4.0;
+  const double bytes = vertices * 32.0 + quads * 16.0;
+  state.counters["vertices"] = vertices;
+  state.counters["rings"] = static_cast<double>(builder.assembler().ropeRings().size());
+  state.counters["vertices_per_s"] =
+      benchmark::Counter(vertices, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["bytes_per_s"] = benchmark::Counter(bytes, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["bandwidth_bytes_per_s"] = gBandwidth;
+  state.SetLabel("fraction of write bandwidth in bytes_per_s / bandwidth_bytes_per_s");
+}
+BENCHMARK(BM_SkinRebuild)
+    ->ArgsProduct({{500, 2000, 8000}, {8, 16}})
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.3);
+
+// A poured level at rest: 12 strands of 250 settled particles and one strand still
+// growing by a particle a frame. Each iteration is 10 frames of the engine with the
+// renderer's hand-over mimicked (positions rewritten in place every frame); the
+// reported time is per frame.
+void BM_PouredLevelFrame(benchmark::State& state) {
+  LogCapture quiet;
+  Engine engine;
+  std::vector<CreamSkin*> skins;
+  std::vector<std::vector<Vector3>> strands;
+  const std::vector<Vector3> spiral = Spiral(12 * 250 + 4000);
+  for (int s = 0; s < 13; ++s) {
+    GameObject* go = GameObject::Create("strand");
+    go->AddComponent<MeshFilter>();
+    CreamSkin* skin = go->AddComponent<CreamSkin>();
+    skin->sides = 8;
+    skin->radius = 0.075f;
+    skin->particles.reserve(4000);
+    skins.push_back(skin);
+    auto first = spiral.begin() + s * 250;
+    strands.emplace_back(first, first + (s < 12 ? 250 : 400));
+    strands.back().reserve(4000);
+    engine.tick(1.0f / 60);  // created on different frames, so rebuilds are staggered
+  }
+  std::size_t growAt = 12 * 250 + 400;
+  auto frame = [&] {
+    if (growAt < spiral.size()) strands[12].push_back(spiral[growAt++]);
+    for (std::size_t s = 0; s < skins.size(); ++s) skins[s]->particles.assign(strands[s].begin(), strands[s].end());
+    engine.tick(1.0f / 60);
+  };
+  for (int i = 0; i < 30; ++i) frame();
+
+  std::uint64_t framesWithoutBuild = 0, allocationsWithoutBuild = 0, frames = 0;
+  double seconds = 0;
+  auto totalBuilds = [&] {
+    std::int64_t n = 0;
+    for (auto* s : skins) n += s->buildCount();
+    return n;
+  };
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    for (int f = 0; f < 10; ++f) {
+      std::int64_t builds = totalBuilds();
+      std::uint64_t allocations = gAllocations.load(std::memory_order_relaxed);
+      frame();
+      if (totalBuilds() == builds) {
+        ++framesWithoutBuild;
+        allocationsWithoutBuild += gAllocations.load(std::memory_order_relaxed) - allocations;
+      }
+    }
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    frames += 10;
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 10);
+  state.counters["frame_us"] = frames ? seconds * 1e6 / static_cast<double>(frames) : 0;
+  state.counters["allocs_per_frame_without_build"] =
+      framesWithoutBuild ? static_cast<double>(allocationsWithoutBuild) / static_cast<double>(framesWithoutBuild) : 0;
+  std::int64_t skipped = 0;
+  for (auto* s : skins) skipped += s->skippedBuildCount();
+  state.counters["skipped_builds"] = static_cast<double>(skipped);
+}
+BENCHMARK(BM_PouredLevelFrame)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace ss
+
+int main(int argc, char** argv) {
+  ss::gBandwidth = ss::WriteBandwidthBytesPerSecond();
+  std::fprintf(stderr, "single-thread write bandwidth: %.2f GB/s\n", ss::gBandwidth / 1e9);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,61 @@
+#include "skin/CircularRing.h"
+
+#include <cmath>
+
+namespace ss {
+
+void CircularRing::Configure(float radius, int sides) {
+  radius_ = radius;
+  if (sides == sides_) return;
+  sides_ = sides;
+  const int step = AngularStep(sides);
+  const int n = VertexCountFor(sides);
+  cos_.resize(static_cast<std::size_t>(n));
+  sin_.resize(static_cast<std::size_t>(n));
+  oneMinusCos_.resize(static_cast<std::size_t>(n));
+  v_.resize(static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k) {
+    // Whole degrees, evaluated in double so quarter turns come out as clean as floats allow.
+    double rad = static_cast<double>(k * step) * (3.14159265358979323846 / 180.0);
+    auto i = static_cast<std::size_t>(k);
+    cos_[i] = static_cast<float>(std::cos(rad));
+    sin_[i] = static_cast<float>(std::sin(rad));
+    oneMinusCos_[i] = 1.0f - cos_[i];
+    v_[i] = static_cast<float>(k) / static_cast<float>(sides);
+  }
+}
+
+void CircularRing::BuildRingDefault(const RopeRingDescription& ringDesc, Vector3 pos, Vector3 forward,
+                                    Vector3 sideVector, float distance, bool isHeadCap, bool isTailCap,
+                                    const RopeRing& out) const {
+  const float r = (isHeadCap || isTailCap) ? kCapRadius : radius_;
+  const Vector3 w = sideVector * r;
+  // The offset at angle θ is w turned by θ about the forward axis:
+  // w cos θ + (f × w) sin θ + f (f · w)(1 − cos θ). The three terms are fixed per ring.
+  const Vector3 f = forward.normalized();
+  const Vector3 b = Vector3::Cross(f, w);
+  const Vector3 c = f * Vector3::Dot(f, w);
+  // Turning w keeps its length, so every offset of the ring has length |w|: one
+  // reciprocal per ring instead of normalising every offset. Below the normalising
+  // threshold the normals are zero, as normalising would give.
+  const float len = w.magnitude();
+  const float inv = len > kNormalizeEpsilon ? 1.0f / len : 0.0f;
+  const std::size_t n = cos_.size();
+  Vector3* points = out.points.data();
+  Vector2* coords = out.coords.data();
+  Vector3* normals = out.normals.data();
+  for (std::size_t k = 0; k < n; ++k) {
+    const float co = cos_[k], si = sin_[k], omc = oneMinusCos_[k];
+    Vector3 offset{w.x * co + b.x * si + c.x * omc, w.y * co + b.y * si + c.y * omc, w.z * co + b.z * si + c.z * omc};
+    points[k] = pos + offset;
+    coords[k] = {distance, v_[k]};
+    normals[k] = offset * inv;
+  }
+  // A cap closes the tube, so it faces away from it rather than outwards.
+  if (isHeadCap || isTailCap) {
+    Vector3 capNormal = isHeadCap ? -ringDesc.outForward : -ringDesc.inForward;
+    for (std::size_t k = 0; k < n; ++k) normals[k] = capNormal;
+  }
+}
+
+}  // namespace ss

@@ -1,0 +1,43 @@
+#pragma once
+#include <vector>
+
+#include "skin/RingShape.h"
+
+namespace ss {
+
+// A circular ring of `sides` segments. The angular step is a whole number of degrees
+// (360 / sides, remainder dropped), and the ring runs from 0° up to and including 360°
+// where that lands, so the last vertex repeats the first and carries v = 1: the texture
+// seam. The sines and cosines of the steps are shared by every ring and kept until the
+// side count changes.
+class CircularRing final : public RingShape {
+ public:
+  // Cap rings shrink to this radius instead of the tube's.
+  static constexpr float kCapRadius = 0.001f;
+  // A step must stay at least one degree for the ring to end.
+  static constexpr int kMaxSides = 360;
+
+  // `sides` must be in [1, kMaxSides].
+  void Configure(float radius, int sides);
+  static int AngularStep(int sides) { return 360 / sides; }
+  static int VertexCountFor(int sides) { return 360 / AngularStep(sides) + 1; }
+
+  int VertexCount() const override { return static_cast<int>(cos_.size()); }
+  void Build(const RopeRingDescription& ringDesc, Vector3 pos, Vector3 forward, Vector3 sideVector, float distance,
+             bool isHeadCap, bool isTailCap, const RopeRing& out) override {
+    BuildRingDefault(ringDesc, pos, forward, sideVector, distance, isHeadCap, isTailCap, out);
+  }
+  void BuildRingDefault(const RopeRingDescription& ringDesc, Vector3 pos, Vector3 forward, Vector3 sideVector,
+                        float distance, bool isHeadCap, bool isTailCap, const RopeRing& out) const;
+
+  float radius() const { return radius_; }
+  int sides() const { return sides_; }
+
+ private:
+  float radius_ = 1;
+  int sides_ = 0;
+  // Per vertex k at angle k × step: cos, sin, 1 − cos and v = k / sides.
+  std::vector<float> cos_, sin_, oneMinusCos_, v_;
+};
+
+}  // namespace ss

@@ -1,0 +1,168 @@
+#include "skin/RopeDescriber.h"
+
+#include <stdexcept>
+
+#include "platform/math/Quaternion.h"
+
+namespace ss {
+
+namespace {
+// The bend arc radius in world units. It is a constant of the look, not of the tube's
+// thickness: thin and thick strands round their corners alike.
+constexpr float kArcRadius = 1.0f;
+
+// v turned by the shortest arc from unit a to unit b. With w = a × b and c = a · b the
+// turn is v c + w × v + w (w · v) / (1 + c): the same rotation as the angle–axis form,
+// without the arc cosine, sine and cosine it would cost at every skeleton point.
+Vector3 TurnByShortestArc(Vector3 a, Vector3 b, Vector3 v) {
+  if (a.sqrMagnitude() == 0.0f || b.sqrMagnitude() == 0.0f) return v;
+  const float c = Vector3::Dot(a, b);
+  if (c < -0.99999f) return Quaternion::FromToRotation(a, b) * v;  // reversal: any half turn
+  const Vector3 w = Vector3::Cross(a, b);
+  return v * c + Vector3::Cross(w, v) + w * (Vector3::Dot(w, v) / (1.0f + c));
+}
+}  // namespace
+
+RopeDescriber::RopeDescriber() { _description.RingDescriptions.reserve(16); }
+
+const std::vector<Vector3>& RopeDescriber::CalculateSideVectors(std::span<const Vector3> skeleton,
+                                                                const Matrix4x4& localToWorld) {
+  _sideVectors.clear();
+  if (skeleton.size() < 2) throw std::invalid_argument("invalid skeleton : too few rings.");
+  const std::size_t n = skeleton.size();
+
+  // The first side vector: a far point in the object's (1, 1, 1) direction, dropped onto
+  // the plane across the first segment.
+  Vector3 d = (skeleton[1] - skeleton[0]).normalized();
+  Vector3 far = skeleton[0] + localToWorld.MultiplyVector(Vector3::one()) * 100.0f;
+  Vector3 onPlane = far - d * Vector3::Dot(far - skeleton[0], d);
+  _sideVectors.push_back((onPlane - skeleton[0]).normalized().normalized());
+
+  // Carry it round every joint by the turn of the rope there, so it never twists.
+  Vector3 a = d;
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    Vector3 b = (skeleton[i + 1] - skeleton[i]).normalized();
+    _sideVectors.push_back(TurnByShortestArc(a, b, _sideVectors.back()).normalized());
+    a = b;
+  }
+  _sideVectors.push_back(_sideVectors.back());
+  return _sideVectors;
+}
+
+RopeDescription& RopeDescriber::BuildRopeDescription(std::span<const Vector3> skeleton, const Matrix4x4& localToWorld,
+                                                     bool capHead, bool capTail,
+                                                     std::vector<SkinDebugLine>* debugLines) {
+  CalculateSideVectors(skeleton, localToWorld);
+  RopeDescription& rope = _description;
+  std::vector<RopeRingDescription>& list = rope.RingDescriptions;
+  const std::size_t count = skeleton.size();
+  list.clear();
+  // Entries link by address: reserve room for both caps first so nothing moves. The head
+  // cap gets slot 0 up front instead of being inserted in front of everything at the end.
+  list.reserve(count + 2);
+  const std::size_t first = capHead ? 1 : 0;
+  if (capHead) list.emplace_back();
+  const std::size_t last = first + count - 1;
+
+  // 1. Entries.
+  for (std::size_t i = 0; i < count; ++i) {
+    RopeRingDescription& e = list.emplace_back();
+    e.boneIndex = static_cast<std::int32_t>(i);
+    e.ringIndex = static_cast<std::int32_t>(i);
+    e.bonePosition = skeleton[i];
+    e.outSideVector = _sideVectors[i];
+    if (i > 0) {
+      e.previous = &list[first + i - 1];
+      e.previous->next = &e;
+    }
+  }
+
+  // 2. Side vectors; 3. joint positions on the bend arc.
+  for (std::size_t k = first; k <= last; ++k) {
+    RopeRingDescription& e = list[k];
+    if (k == first || k == last) {
+      e.sideVector = e.inSideVector = e.outSideVector;
+      e.inPosition = e.middlePosition = e.outPosition = e.bonePosition;
+      continue;
+    }
+    e.inSideVector = e.previous->outSideVector;
+    e.sideVector = (e.previous->outSideVector + e.outSideVector).normalized();
+    // cos of the angle α between the entry side vector and the middle one (1 when either
+    // is zero, as the angle is then 0), without going through degrees and back.
+    float denom = std::sqrt(e.inSideVector.sqrMagnitude() * e.sideVector.sqrMagnitude());
+    float cosAlpha =
+        denom < kAngleSqrEpsilon ? 1.0f : Mathf::Clamp(Vector3::Dot(e.inSideVector, e.sideVector) / denom, -1.0f, 1.0f);
+    Vector3 s = e.sideVector.normalized();
+    Vector3 pivot = e.bonePosition - s * (kArcRadius / cosAlpha);
+    e.middlePosition = pivot + s * kArcRadius;
+    e.inPosition = pivot + e.inSideVector.normalized() * kArcRadius;
+    e.outPosition = pivot + e.outSideVector * kArcRadius;
+  }
+
+  // 4. Distances along the rope.
+  float total = 0;
+  for (std::size_t k = first; k <= last; ++k) {
+    RopeRingDescription& e = list[k];
+    float lead = k == first ? 0.0f : (e.inPosition - e.previous->outPosition).magnitude();
+    e.inDistanceFromRoot = total + lead;
+    e.middleDistanceFromRoot = e.inDistanceFromRoot + (e.middlePosition - e.inPosition).magnitude();
+    e.outDistanceFromRoot = e.middleDistanceFromRoot + (e.outPosition - e.middlePosition).magnitude();
+    total = e.outDistanceFromRoot;
+  }
+
+  // 5. A joint whose arc runs backwards is entered from its far end; the distances stay.
+  for (std::size_t k = first + 1; k <= last; ++k) {
+    RopeRingDescription& e = list[k];
+    Vector3 prevOut = e.previous->outPosition;
+    if ((e.inPosition - prevOut).sqrMagnitude() > (e.outPosition - prevOut).sqrMagnitude())
+      std::swap(e.inPosition, e.outPosition);
+  }
+
+  // 6. Forward directions.
+  for (std::size_t k = first; k <= last; ++k) {
+    RopeRingDescription& e = list[k];
+    if (k == first) {
+      e.inForward = e.middleForward = e.outForward = (e.next->inPosition - e.outPosition).normalized();
+    } else if (k == last) {
+      e.inForward = e.middleForward = e.outForward = (e.inPosition - e.previous->outPosition).normalized();
+    } else {
+      e.outForward = (e.next->inPosition - e.outPosition).normalized();
+      e.inForward = (e.inPosition - e.previous->outPosition).normalized();
+      e.middleForward = (e.outPosition - e.inPosition).normalized();
+      // A straight joint has no span of its own: it faces where the rope goes next.
+      if (e.inForward.normalized() == Vector3::zero()) e.inForward = e.outForward;
+      if (e.middleForward.normalized() == Vector3::zero()) e.middleForward = e.outForward;
+    }
+  }
+
+  // 7. Debug lines.
+  if (debugLines) {
+    constexpr float kDebugSeconds = 0.05f;
+    for (std::size_t k = first; k <= last; ++k) {
+      const RopeRingDescription& e = list[k];
+      Vector3 from = k == first ? e.inPosition : e.previous->outPosition;
+      debugLines->push_back({e.inPosition, from, Color::white(), kDebugSeconds});
+      debugLines->push_back({e.inPosition, e.outPosition, Color::white(), kDebugSeconds});
+    }
+  }
+
+  // 8. Totals, before the caps.
+  rope.RingDescriptionsTotal = static_cast<std::int32_t>(count);
+  rope.RopeLength = total;
+
+  // 9. Caps: clones that collapse the ends of the tube.
+  if (capHead) {
+    list[0] = list[first].Clone();
+    list[0].next = &list[first];
+    list[first].previous = &list[0];
+  }
+  if (capTail) {
+    RopeRingDescription& end = list.back();
+    RopeRingDescription& clone = list.emplace_back(end.Clone());
+    clone.previous = &end;
+    end.next = &clone;
+  }
+  return rope;
+}
+
+}  // namespace ss

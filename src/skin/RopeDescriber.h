@@ -1,0 +1,45 @@
+#pragma once
+#include <span>
+#include <vector>
+
+#include "platform/math/Color.h"
+#include "platform/math/Matrix4x4.h"
+#include "skin/RopeDescription.h"
+
+namespace ss {
+
+// A line the skin asks a debug overlay to draw for a while.
+struct SkinDebugLine {
+  Vector3 from;
+  Vector3 to;
+  Color color;
+  float duration = 0;
+};
+
+// Stage 2 of the skin build: lays the rope over the skeleton. Every skeleton point gets a
+// ring description whose side vector is carried along the rope without twisting, and
+// every bend is rounded onto an arc of radius 1 so the tube does not pinch at joints.
+class RopeDescriber {
+ public:
+  RopeDescriber();
+
+  // One unit side vector per skeleton point (parallel transport). `localToWorld` is the
+  // skin object's matrix: the first side vector starts from its (1, 1, 1) direction so
+  // the seam of the tube does not depend on where the strand happens to start.
+  // Throws std::invalid_argument for fewer than 2 points.
+  const std::vector<Vector3>& CalculateSideVectors(std::span<const Vector3> skeleton, const Matrix4x4& localToWorld);
+
+  // Refills and returns the description (the entries are reused between builds). When
+  // `debugLines` is given, the rope's joints are added to it as white lines.
+  RopeDescription& BuildRopeDescription(std::span<const Vector3> skeleton, const Matrix4x4& localToWorld, bool capHead,
+                                        bool capTail, std::vector<SkinDebugLine>* debugLines = nullptr);
+
+  const std::vector<Vector3>& sideVectors() const { return _sideVectors; }
+  RopeDescription& description() { return _description; }
+
+ private:
+  std::vector<Vector3> _sideVectors;
+  RopeDescription _description;
+};
+
+}  // namespace ss

@@ -1,0 +1,122 @@
+#include "skin/TubeAssembler.h"
+
+#include <stdexcept>
+
+namespace ss {
+
+std::span<const RopeRing> TubeAssembler::BuildAllRings(const RopeDescription& ropeDescription, Vector3 lastParticle,
+                                                       bool capHead, bool capTail, RingShape& shape) {
+  const auto& entries = ropeDescription.RingDescriptions;
+  const std::size_t count = entries.size();
+  const std::size_t n = static_cast<std::size_t>(shape.VertexCount());
+  // resize() only initialises what grows; every element is written below anyway.
+  _vertices.resize(count * n);
+  _normals.resize(count * n);
+  _coords.resize(count * n);
+  _ropeRings.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    RopeRing& ring = _ropeRings[i];
+    ring.points = std::span<Vector3>(_vertices).subspan(i * n, n);
+    ring.normals = std::span<Vector3>(_normals).subspan(i * n, n);
+    ring.coords = std::span<Vector2>(_coords).subspan(i * n, n);
+    const RopeRingDescription& e = entries[i];
+    if (i == 0) {
+      shape.Build(e, e.outPosition, e.outForward, e.outSideVector, e.outDistanceFromRoot, capHead, false, ring);
+    } else if (i + 1 == count) {
+      shape.Build(e, lastParticle, e.outForward, e.outSideVector, e.outDistanceFromRoot, false, capTail, ring);
+    } else {
+      shape.Build(e, e.middlePosition, e.middleForward, e.sideVector, e.middleDistanceFromRoot, false, false, ring);
+    }
+  }
+  return _ropeRings;
+}
+
+std::span<const RopeSegment> TubeAssembler::GetRopeSegments(std::span<const RopeRing> rings) {
+  const std::size_t bands = rings.size() < 2 ? 0 : rings.size() - 1;
+  const std::size_t n = rings.empty() ? 0 : rings[0].points.size();
+  for (const RopeRing& r : rings)
+    if (r.points.size() != n) throw std::invalid_argument("rings of one tube must have equal vertex counts");
+  _indices.resize(bands * n * 4);
+  _segments.resize(bands);
+  std::uint32_t* out = _indices.data();
+  const auto un = static_cast<std::uint32_t>(n);
+  for (std::size_t i = 0; i < bands; ++i) {
+    _segments[i].indices = std::span<std::uint32_t>(_indices).subspan(i * n * 4, n * 4);
+    const auto b = static_cast<std::uint32_t>(i) * un;
+    for (std::uint32_t j = 0; j < un; ++j) {
+      const std::uint32_t j1 = j + 1 == un ? 0 : j + 1;
+      out[0] = b + j;
+      out[1] = b + j1;
+      out[2] = b + un + j1;
+      out[3] = b + un + j;
+      out += 4;
+    }
+  }
+  return _segments;
+}
+
+void TubeAssembler::ConvertToSpacePoints(const Matrix4x4& worldToLocal, std::span<Vector3> points) {
+  for (Vector3& p : points) p = worldToLocal.MultiplyPoint3x4(p);
+}
+
+void TubeAssembler::ConvertToSpaceVectors(const Matrix4x4& worldToLocal, std::span<Vector3> vectors) {
+  for (Vector3& v : vectors) v = worldToLocal.MultiplyVector(v);
+}
+
+MeshPtr TubeAssembler::BuildMesh(const Matrix4x4& worldToLocal, std::span<const RopeRing> rings,
+                                 std::span<const RopeSegment> segments, MeshPtr shown) {
+  const bool ringsInPlace = rings.size() == _ropeRings.size() && (rings.empty() || rings.data() == _ropeRings.data());
+  if (!ringsInPlace) {
+    std::size_t total = 0;
+    for (const RopeRing& r : rings) total += r.points.size();
+    std::vector<Vector3> vertices, normals;
+    std::vector<Vector2> coords;
+    vertices.reserve(total);
+    normals.reserve(total);
+    coords.reserve(total);
+    for (const RopeRing& r : rings) {
+      vertices.insert(vertices.end(), r.points.begin(), r.points.end());
+      normals.insert(normals.end(), r.normals.begin(), r.normals.end());
+      coords.insert(coords.end(), r.coords.begin(), r.coords.end());
+    }
+    _vertices.swap(vertices);
+    _normals.swap(normals);
+    _coords.swap(coords);
+    _ropeRings.clear();
+  }
+  const bool segmentsInPlace =
+      segments.size() == _segments.size() && (segments.empty() || segments.data() == _segments.data());
+  if (!segmentsInPlace) {
+    std::vector<std::uint32_t> indices;
+    for (const RopeSegment& s : segments) indices.insert(indices.end(), s.indices.begin(), s.indices.end());
+    _indices.swap(indices);
+    _segments.clear();
+  }
+
+  // Points and normals to local space in one pass over the vertices.
+  const float* m = worldToLocal.m;
+  const float m0 = m[0], m1 = m[1], m2 = m[2], m4 = m[4], m5 = m[5], m6 = m[6], m8 = m[8], m9 = m[9], m10 = m[10];
+  const float m12 = m[12], m13 = m[13], m14 = m[14];
+  const std::size_t count = _vertices.size();
+  Vector3* vp = _vertices.data();
+  Vector3* np = _normals.data();
+  for (std::size_t i = 0; i < count; ++i) {
+    const Vector3 p = vp[i];
+    vp[i] = {m0 * p.x + m4 * p.y + m8 * p.z + m12, m1 * p.x + m5 * p.y + m9 * p.z + m13,
+             m2 * p.x + m6 * p.y + m10 * p.z + m14};
+    const Vector3 v = np[i];
+    np[i] = {m0 * v.x + m4 * v.y + m8 * v.z, m1 * v.x + m5 * v.y + m9 * v.z, m2 * v.x + m6 * v.y + m10 * v.z};
+  }
+
+  MeshPtr mesh = shown ? std::move(shown) : std::make_shared<Mesh>();
+  if (mesh->subMeshCount() != 1) mesh->SetSubMeshCount(1);
+  if (mesh->GetTopology(0) != MeshTopology::Quads) mesh->SetIndices({}, MeshTopology::Quads, 0);
+  mesh->mutableVertices().swap(_vertices);
+  mesh->mutableIndices(0).swap(_indices);
+  mesh->mutableUVs().swap(_coords);
+  mesh->mutableNormals().swap(_normals);
+  mesh->MarkChanged();
+  return mesh;
+}
+
+}  // namespace ss

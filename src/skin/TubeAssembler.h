@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/math/Matrix4x4.h"
+#include "platform/render/Mesh.h"
+#include "skin/RingShape.h"
+#include "skin/RopeDescription.h"
+#include "skin/RopeRing.h"
+#include "skin/RopeSegment.h"
+
+namespace ss {
+
+// Stages 3 and 4 of the skin build: one ring per ring description, bands of quads
+// between consecutive rings, and the result poured into the shown mesh in the skin
+// object's local space.
+//
+// The rings are written straight into the assembly lists, back to back, so the
+// concatenation the mesh needs exists as soon as the last ring is built; the lists are
+// then handed to the mesh by swapping buffers with it, and the mesh's previous buffers
+// become the next build's lists. Nothing is copied and, once the tube stops growing,
+// nothing is allocated.
+class TubeAssembler {
+ public:
+  // One ring per entry of the description, laid out as the ring table says: the first at
+  // its out-position (a head cap if `capHead`), the interior ones at their middle, the last
+  // at the strand's last raw particle (a tail cap if `capTail`).
+  std::span<const RopeRing> BuildAllRings(const RopeDescription& ropeDescription, Vector3 lastParticle, bool capHead,
+                                          bool capTail, RingShape& shape);
+
+  // Four indices per quad, ring i vertex j to ring i + 1; the last quad of a band closes
+  // it back to vertex 0. Needs rings of equal size (every shape guarantees it per build).
+  std::span<const RopeSegment> GetRopeSegments(std::span<const RopeRing> rings);
+
+  // Fills `shown` (or a new mesh when there is none) with the rings and segments, in the
+  // local space given by `worldToLocal`, and returns it. Rings and segments made by this
+  // assembler are already in place; others are copied in first. Afterwards the rings'
+  // and segments' lists belong to the mesh and are in local space.
+  MeshPtr BuildMesh(const Matrix4x4& worldToLocal, std::span<const RopeRing> rings,
+                    std::span<const RopeSegment> segments, MeshPtr shown);
+
+  // World to local, in place: points with translation, rotation and scale; vectors with
+  // rotation and scale only, not normalised again.
+  static void ConvertToSpacePoints(const Matrix4x4& worldToLocal, std::span<Vector3> points);
+  static void ConvertToSpaceVectors(const Matrix4x4& worldToLocal, std::span<Vector3> vectors);
+
+  std::span<const RopeRing> ropeRings() const { return _ropeRings; }
+  std::span<const RopeSegment> segments() const { return _segments; }
+
+ private:
+  std::vector<Vector3> _vertices;
+  std::vector<Vector3> _normals;
+  std::vector<Vector2> _coords;
+  std::vector<std::uint32_t> _indices;
+  std::vector<RopeRing> _ropeRings;
+  std::vector<RopeSegment> _segments;
+};
+
+}  // namespace ss
