@@ -12,7 +12,10 @@ struct LaunchOptions {
   std::string dataDir;    // empty: Files picks the platform default
   std::string assetDir;   // empty: Files picks the default
   bool headless = false;
-  int frames = 300;       // headless run length
+  // Frames to run: headless runs default to kDefaultHeadlessFrames; a window runs until
+  // closed unless this is given.
+  std::optional<int> frames;
+  static constexpr int kDefaultHeadlessFrames = 300;
   double fixedDt = 1.0 / 60.0;  // headless frame time in seconds
   std::optional<std::uint32_t> seed;
   std::string channel;    // distribution channel override for the local publisher
@@ -35,6 +38,15 @@ struct CommandLineResult {
   // Help text or the error with a hint; the shell prints it.
   std::string message;
 };
+
+// The scene to open: --scene when given; otherwise "game", or with a warning the first of
+// the development scenes "ui-demo" and "engine-demo" that is registered. Empty (and an
+// error in `message`) when the asked scene, or every candidate, is missing.
+std::string ChooseStartScene(const LaunchOptions& options, std::string* message);
+
+// Makes the options current and applies what belongs to the platform: data and asset
+// directories, the engine generator's seed.
+void ApplyLaunchOptions(const LaunchOptions& options);
 
 // Never throws; a bad value gives exitCode 1 and a message naming the option.
 CommandLineResult ParseCommandLine(int argc, const char* const* argv);

@@ -1,0 +1,149 @@
+#include "platform/input/Input.h"
+
+#include <algorithm>
+
+#include "platform/input/InputReplay.h"
+#include "platform/log/Log.h"
+
+namespace ss {
+
+Vector2 SurfaceToReference(float x, float y, float width, float height) {
+  if (width <= 0 || height <= 0) return Vector2(x, y);
+  float scale = std::min(width / kReferenceWidth, height / kReferenceHeight);
+  float offsetX = (width - kReferenceWidth * scale) * 0.5f;
+  float offsetY = (height - kReferenceHeight * scale) * 0.5f;
+  return Vector2((x - offsetX) / scale, (y - offsetY) / scale);
+}
+
+InputModule::InputModule() = default;
+InputModule::~InputModule() = default;
+
+void InputModule::Push(const InputEvent& event) {
+  if (event.kind == InputEventKind::PointerMove && count_ > 0 && queue_[count_ - 1].kind == InputEventKind::PointerMove) {
+    queue_[count_ - 1].position = event.position;
+    return;
+  }
+  if (count_ == kQueueCapacity) {
+    ++dropped_;
+    if (!warnedDrop_) {
+      warnedDrop_ = true;
+      Log::Warning("input: more than 256 events between two frames; the rest of them are dropped");
+    }
+    return;
+  }
+  queue_[count_++] = event;
+}
+
+void InputModule::PushPointerDown(Vector2 reference) { Push({InputEventKind::PointerDown, reference, Key::None}); }
+void InputModule::PushPointerUp(Vector2 reference) { Push({InputEventKind::PointerUp, reference, Key::None}); }
+void InputModule::PushPointerMove(Vector2 reference) { Push({InputEventKind::PointerMove, reference, Key::None}); }
+void InputModule::PushKey(Key key, bool pressed) {
+  Push({pressed ? InputEventKind::KeyPress : InputEventKind::KeyRelease, Vector2(), key});
+}
+
+void InputModule::SetReplay(std::unique_ptr<InputReplay> replay) { replay_ = std::move(replay); }
+
+void InputModule::Apply(const InputEvent& e) {
+  switch (e.kind) {
+    case InputEventKind::PointerDown:
+      pointer_.moved = pointer_.moved || pointer_.position != e.position;
+      pointer_.position = e.position;
+      // A second down without an up (a lost release) still counts as a new press.
+      pointer_.down = true;
+      pointer_.held = true;
+      pointer_.pressOnUI = router_ && router_(e);
+      return;
+    case InputEventKind::PointerUp:
+      pointer_.moved = pointer_.moved || pointer_.position != e.position;
+      pointer_.position = e.position;
+      if (router_) router_(e);
+      // A release without a press (the button went down outside the window) is ignored.
+      if (!pointer_.held) return;
+      pointer_.up = true;
+      pointer_.held = false;
+      return;
+    case InputEventKind::PointerMove:
+      pointer_.moved = pointer_.moved || pointer_.position != e.position;
+      pointer_.position = e.position;
+      if (router_) router_(e);
+      return;
+    case InputEventKind::KeyPress:
+      if (!Valid(e.key)) return;
+      // Key repeat from the system arrives as further presses of a held key: not new.
+      if (!keyHeld_[Index(e.key)]) keyDown_[Index(e.key)] = true;
+      keyHeld_[Index(e.key)] = true;
+      return;
+    case InputEventKind::KeyRelease:
+      if (!Valid(e.key) || !keyHeld_[Index(e.key)]) return;
+      keyUp_[Index(e.key)] = true;
+      keyHeld_[Index(e.key)] = false;
+      return;
+  }
+}
+
+void InputModule::OnInput() {
+  pointer_.down = pointer_.up = pointer_.moved = false;
+  keyDown_.reset();
+  keyUp_.reset();
+  if (replay_) {
+    std::int64_t frame = Engine::current() ? Engine::current()->frameCount() : 0;
+    replay_->TakeUpTo(frame, [this](const InputEvent& e) { Push(e); });
+  }
+  // The router may push nothing back, but copy the count first anyway: a router that
+  // queued an event would otherwise be applied in the same pass it was raised in.
+  std::size_t n = count_;
+  for (std::size_t i = 0; i < n; ++i) Apply(queue_[i]);
+  std::size_t rest = count_ - n;
+  for (std::size_t i = 0; i < rest; ++i) queue_[i] = queue_[n + i];
+  count_ = rest;
+  warnedDrop_ = false;
+}
+
+namespace Input {
+
+InputModule* module() {
+  Engine* e = Engine::current();
+  return e ? e->findModule<InputModule>() : nullptr;
+}
+
+bool GetPointerDown() {
+  auto* m = module();
+  return m && m->pointer().down && !m->pointer().pressOnUI;
+}
+bool GetPointerUp() {
+  auto* m = module();
+  return m && m->pointer().up && !m->pointer().pressOnUI;
+}
+bool GetPointer() {
+  auto* m = module();
+  return m && m->pointer().held && !m->pointer().pressOnUI;
+}
+Vector2 pointerPosition() {
+  auto* m = module();
+  return m ? m->pointer().position : Vector2();
+}
+bool pointerOverUI() {
+  auto* m = module();
+  return m && m->pointer().pressOnUI;
+}
+PointerState raw() {
+  auto* m = module();
+  return m ? m->pointer() : PointerState{};
+}
+bool GetKeyDown(Key key) {
+  auto* m = module();
+  return m && m->keyDown(key);
+}
+bool GetKey(Key key) {
+  auto* m = module();
+  return m && m->keyHeld(key);
+}
+bool GetKeyUp(Key key) {
+  auto* m = module();
+  return m && m->keyUp(key);
+}
+bool GetBackKeyDown() { return GetKeyDown(Key::Escape); }
+
+}  // namespace Input
+
+}  // namespace ss

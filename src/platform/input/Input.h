@@ -1,0 +1,102 @@
+#pragma once
+// Pointer and keyboard input, sampled once per frame at step 2 of the frame. Shells (and
+// the replay) queue events between frames; OnInput applies the queue in order, so a press
+// and a release that arrive within one frame are both seen that frame.
+//
+// The UI sees pointer events first: a router installed by the UI system is called for
+// every pointer event while the queue is applied and says whether a press hit a UI
+// element. The game's reads (Input::GetPointerDown …) then leave out a press the UI took,
+// from its down to its up; the raw state keeps everything.
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/core/Engine.h"
+#include "platform/input/InputEvent.h"
+
+namespace ss {
+
+class InputReplay;
+
+struct PointerState {
+  Vector2 position;    // last known, reference pixels
+  bool down = false;   // went down this frame
+  bool up = false;     // went up this frame
+  bool held = false;   // down at the end of the frame
+  bool moved = false;  // position changed this frame
+  // The press now held (or the last one, once released) hit a UI element.
+  bool pressOnUI = false;
+};
+
+class InputModule final : public EngineModule {
+ public:
+  // Events beyond this between two frames are dropped (with one warning): a stalled
+  // frame must not grow memory without bound.
+  static constexpr std::size_t kQueueCapacity = 256;
+
+  InputModule();
+  ~InputModule() override;
+
+  void PushPointerDown(Vector2 reference);
+  void PushPointerUp(Vector2 reference);
+  // Successive moves between frames are merged into one.
+  void PushPointerMove(Vector2 reference);
+  void PushKey(Key key, bool pressed);
+  void Push(const InputEvent& event);
+  std::size_t queued() const { return count_; }
+  std::size_t dropped() const { return dropped_; }
+
+  // Returns true when a pointer press landed on a UI element. Called for every pointer
+  // event (moves and releases too, for drags), in order, during OnInput.
+  using PointerRouter = std::function<bool(const InputEvent&)>;
+  void SetPointerRouter(PointerRouter router) { router_ = std::move(router); }
+
+  // Replayed events join the queue at the start of the frame whose number they name.
+  void SetReplay(std::unique_ptr<InputReplay> replay);
+  const InputReplay* replay() const { return replay_.get(); }
+
+  void OnInput() override;
+
+  const PointerState& pointer() const { return pointer_; }
+  bool keyDown(Key k) const { return Valid(k) && keyDown_[Index(k)]; }
+  bool keyHeld(Key k) const { return Valid(k) && keyHeld_[Index(k)]; }
+  bool keyUp(Key k) const { return Valid(k) && keyUp_[Index(k)]; }
+
+ private:
+  static bool Valid(Key k) { return static_cast<std::size_t>(k) < kKeyCount && k != Key::None; }
+  static std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
+  void Apply(const InputEvent& e);
+
+  std::array<InputEvent, kQueueCapacity> queue_{};
+  std::size_t count_ = 0;
+  std::size_t dropped_ = 0;
+  bool warnedDrop_ = false;
+  PointerRouter router_;
+  std::unique_ptr<InputReplay> replay_;
+  PointerState pointer_;
+  std::bitset<kKeyCount> keyDown_, keyHeld_, keyUp_;
+};
+
+// Reads of the current engine's input, as game code uses them. Everything is false (and
+// the position zero) when the engine has no input module.
+namespace Input {
+InputModule* module();
+// The primary pointer (mouse button or first touch), leaving out a press the UI took.
+bool GetPointerDown();
+bool GetPointerUp();
+bool GetPointer();
+Vector2 pointerPosition();
+// The current or last press hit a UI element.
+bool pointerOverUI();
+// The pointer exactly as the device reported it.
+PointerState raw();
+bool GetKeyDown(Key key);
+bool GetKey(Key key);
+bool GetKeyUp(Key key);
+// The platform back key: Escape on desktop and in the browser.
+bool GetBackKeyDown();
+}  // namespace Input
+
+}  // namespace ss

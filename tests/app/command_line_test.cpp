@@ -1,0 +1,174 @@
+// The command line: every option parsed into LaunchOptions, bad values refused with a
+// message naming the option, the start scene chosen, the options applied.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/app/LaunchOptions.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/files/Files.h"
+#include "support/TempDir.h"
+
+namespace ss {
+namespace {
+
+CommandLineResult Parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "softserve");
+  return ParseCommandLine(args);
+}
+
+TEST(CommandLine, NoArgumentsGiveTheDefaults) {
+  auto r = Parse({});
+  ASSERT_FALSE(r.exitCode) << r.message;
+  const LaunchOptions& o = r.options;
+  EXPECT_FALSE(o.headless);
+  EXPECT_FALSE(o.frames);
+  EXPECT_DOUBLE_EQ(o.fixedDt, 1.0 / 60.0);
+  EXPECT_FALSE(o.seed);
+  EXPECT_EQ(o.autoplayLevels, 0);
+  EXPECT_TRUE(o.scene.empty());
+  EXPECT_TRUE(o.dataDir.empty());
+}
+
+TEST(CommandLine, EveryOptionReachesItsField) {
+  test::TempDir dir;
+  std::string input = dir.str() + "/input.json";
+  std::string publisher = dir.str() + "/publisher.json";
+  std::ofstream(input) << "{\"events\":[]}";
+  std::ofstream(publisher) << "{}";
+
+  auto r = Parse({"--data-dir", dir.str() + "/data", "--assets", dir.str(), "--headless", "--frames", "120",
+                  "--fixed-dt", "0.02", "--seed", "4294967295", "--channel", "vivo", "--publisher", publisher,
+                  "--autoplay", "3", "--input", input, "--screenshot", "out/shot.png", "--report", "out/r.json",
+                  "--scene", "ui-demo"});
+  ASSERT_FALSE(r.exitCode) << r.message;
+  const LaunchOptions& o = r.options;
+  EXPECT_EQ(o.dataDir, dir.str() + "/data");
+  EXPECT_EQ(o.assetDir, dir.str());
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.frames, 120);
+  EXPECT_DOUBLE_EQ(o.fixedDt, 0.02);
+  EXPECT_EQ(o.seed, 4294967295u);
+  EXPECT_EQ(o.channel, "vivo");
+  EXPECT_EQ(o.publisherFile, publisher);
+  EXPECT_EQ(o.autoplayLevels, 3);
+  EXPECT_EQ(o.inputFile, input);
+  EXPECT_EQ(o.screenshotFile, "out/shot.png");
+  EXPECT_EQ(o.reportFile, "out/r.json");
+  EXPECT_EQ(o.scene, "ui-demo");
+}
+
+TEST(CommandLine, EqualsFormAndSeedZero) {
+  auto r = Parse({"--frames=1", "--seed=0", "--fixed-dt=0.1"});
+  ASSERT_FALSE(r.exitCode) << r.message;
+  EXPECT_EQ(r.options.frames, 1);
+  EXPECT_EQ(r.options.seed, 0u);  // zero is a seed, not "no seed"
+  EXPECT_DOUBLE_EQ(r.options.fixedDt, 0.1);
+}
+
+struct BadCase {
+  std::vector<std::string> args;
+  std::string mentions;  // the message must name the option (or the stray word)
+};
+
+TEST(CommandLine, BadValuesAreRefusedWithAMessage) {
+  const std::vector<BadCase> cases = {
+      {{"--frames", "0"}, "--frames"},
+      {{"--frames", "-5"}, "--frames"},
+      {{"--frames", "ten"}, "--frames"},
+      {{"--frames"}, "--frames"},
+      {{"--fixed-dt", "0"}, "--fixed-dt"},
+      {{"--fixed-dt", "0.5"}, "--fixed-dt"},  // a longer frame than a window would ever give
+      {{"--fixed-dt", "fast"}, "--fixed-dt"},
+      {{"--seed", "-1"}, "--seed"},
+      {{"--seed", "4294967296"}, "--seed"},
+      {{"--seed", "1.5"}, "--seed"},
+      {{"--autoplay", "-1"}, "--autoplay"},
+      {{"--input", "/no/such/replay.json"}, "--input"},
+      {{"--publisher", "/no/such/publisher.json"}, "--publisher"},
+      {{"--assets", "/no/such/dir"}, "--assets"},
+      {{"--colour", "red"}, "--colour"},
+      {{"stray"}, "stray"},
+  };
+  for (const auto& c : cases) {
+    std::string joined;
+    for (const auto& a : c.args) joined += a + " ";
+    auto r = Parse(c.args);
+    ASSERT_TRUE(r.exitCode) << joined;
+    EXPECT_EQ(*r.exitCode, 1) << joined;
+    EXPECT_NE(r.message.find(c.mentions), std::string::npos) << joined << "-> " << r.message;
+    EXPECT_NE(r.message.find("--help"), std::string::npos) << "the message points to --help: " << r.message;
+  }
+}
+
+TEST(CommandLine, HelpListsTheOptionsAndExitsCleanly) {
+  auto r = Parse({"--help"});
+  ASSERT_TRUE(r.exitCode);
+  EXPECT_EQ(*r.exitCode, 0);
+  for (const char* option : {"--data-dir", "--assets", "--headless", "--frames", "--fixed-dt", "--seed", "--channel",
+                             "--publisher", "--autoplay", "--input", "--screenshot", "--report", "--scene"})
+    EXPECT_NE(r.message.find(option), std::string::npos) << option;
+}
+
+TEST(CommandLine, StartSceneFallsBackToDevelopmentScenesUntilTheGameExists) {
+  // The registry is process-wide and has no removal, so the stages run in one test.
+  LaunchOptions none;
+  std::string message;
+  if (!SceneManager::Has("engine-demo") && !SceneManager::Has("ui-demo") && !SceneManager::Has("game")) {
+    EXPECT_EQ(ChooseStartScene(none, &message), "");
+    EXPECT_NE(message.find("no scene"), std::string::npos);
+  }
+  SceneManager::Register("engine-demo", [] {});
+  message.clear();
+  if (!SceneManager::Has("ui-demo") && !SceneManager::Has("game")) {
+    EXPECT_EQ(ChooseStartScene(none, &message), "engine-demo");
+    EXPECT_NE(message.find("engine-demo"), std::string::npos) << "falling back is announced";
+  }
+  SceneManager::Register("ui-demo", [] {});
+  message.clear();
+  if (!SceneManager::Has("game")) {
+    EXPECT_EQ(ChooseStartScene(none, &message), "ui-demo");
+    EXPECT_NE(message.find("ui-demo"), std::string::npos);
+  }
+  SceneManager::Register("game", [] {});
+  message.clear();
+  EXPECT_EQ(ChooseStartScene(none, &message), "game");
+  EXPECT_TRUE(message.empty()) << message;
+
+  LaunchOptions asked;
+  asked.scene = "engine-demo";
+  EXPECT_EQ(ChooseStartScene(asked, &message), "engine-demo");
+  asked.scene = "no-such-scene";
+  message.clear();
+  EXPECT_EQ(ChooseStartScene(asked, &message), "");
+  EXPECT_NE(message.find("no-such-scene"), std::string::npos);
+}
+
+TEST(CommandLine, ApplyingTheOptionsReseedsAndSetsTheDirectories) {
+  test::TempDir dir;
+  auto r = Parse({"--seed", "1234", "--data-dir", dir.str() + "/data", "--channel", "oppo"});
+  ASSERT_FALSE(r.exitCode) << r.message;
+  Random::InitState(99);
+  ApplyLaunchOptions(r.options);
+
+  RandomGenerator expected(1234);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Random::Range(0, 1000000), expected.Range(0, 1000000));
+  EXPECT_EQ(Files::DataDir(), dir.str() + "/data");
+  EXPECT_TRUE(Files::DirectoryExists(dir.str() + "/data"));
+  EXPECT_EQ(LaunchOptions::Current().channel, "oppo");
+  EXPECT_EQ(LaunchOptions::Current().seed, 1234u);
+  LaunchOptions::SetCurrent(LaunchOptions{});
+}
+
+TEST(CommandLine, NoSeedLeavesTheGeneratorAlone) {
+  Random::InitState(77);
+  auto before = Random::state();
+  ApplyLaunchOptions(Parse({}).options);
+  EXPECT_EQ(Random::state(), before);
+}
+
+}  // namespace
+}  // namespace ss
