@@ -120,6 +120,9 @@ struct PipelineDesc {
   bool depthTest = true;   // zeroed desc = depth tested ...
   bool noDepthWrite = false;  // ... and written
   BlendMode blend = BlendMode::Opaque;
+  // How every texture of the draw is sampled: Clamp = bilinear, edges clamped, no mipmaps
+  // (UI, render targets); Repeat = tiled with trilinear mipmaps (surface patterns).
+  TextureWrap wrap = TextureWrap::Clamp;
   const char* label = nullptr;
 };
 

@@ -55,6 +55,7 @@ GlDevice::~GlDevice() {
   if (!ok_) return;
   // Resources still alive are deleted with the context; only our own helpers are freed.
   if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
+  if (samplers_[0]) glDeleteSamplers(2, samplers_);
 }
 
 void GlDevice::InitDefaults() {
@@ -67,6 +68,18 @@ void GlDevice::InitDefaults() {
   // view matrix mirrors z into GL's right-handed eye space, which leaves the picture on
   // screen unchanged, so front faces stay clockwise in window coordinates too.
   glFrontFace(GL_CW);
+  // Two samplers cover every draw: the same picture can be a clamped UI image and a
+  // tiled surface pattern without two copies.
+  glGenSamplers(2, samplers_);
+  for (int i = 0; i < 2; ++i) {
+    bool repeat = i == static_cast<int>(TextureWrap::Repeat);
+    GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_S, wrap);
+    glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_T, wrap);
+    glSamplerParameteri(samplers_[i], GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Render-target pictures have no mipmaps: the clamped sampler must not ask for them.
+    glSamplerParameteri(samplers_[i], GL_TEXTURE_MIN_FILTER, repeat ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+  }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   if (!white_.valid()) {
@@ -420,6 +433,7 @@ void GlDevice::ApplyBindings(const Bindings& bindings) {
     Texture* t = textures_.Get(bindings.textures[i].id);
     if (!t) t = textures_.Get(white_.id);
     cache_.BindTexture(i, t ? t->name : 0);
+    cache_.BindSampler(i, samplers_[static_cast<int>(pipeline_->desc.wrap)]);
   }
 }
 
@@ -511,6 +525,7 @@ void GlDevice::ContextLost() {
   shaders_.ForEach([](std::uint32_t, Shader& s) { s.program = 0; });
   targets_.ForEach([](std::uint32_t, Target& t) { t.framebuffer = t.depth = 0; });
   vertexArray_ = 0;
+  samplers_[0] = samplers_[1] = 0;
   inPass_ = false;
   pipeline_ = nullptr;
   shader_ = nullptr;

@@ -112,6 +112,7 @@ class GlDevice final : public GfxDevice {
   HandlePool<Pipeline> pipelines_;
   HandlePool<Target> targets_;
   GLuint vertexArray_ = 0;
+  GLuint samplers_[2] = {0, 0};  // indexed by TextureWrap
   TextureHandle white_;  // bound where a shader samples but nothing was given
   int defaultWidth_ = 0, defaultHeight_ = 0;
   bool inPass_ = false;

@@ -41,6 +41,13 @@ void GlStateCache::BindTexture(int unit, GLuint texture) {
   ++calls_;
 }
 
+void GlStateCache::BindSampler(int unit, GLuint sampler) {
+  if (unit < 0 || unit >= kUnits || samplers_[unit] == sampler) return;
+  samplers_[unit] = sampler;
+  glBindSampler(static_cast<GLuint>(unit), sampler);
+  ++calls_;
+}
+
 void GlStateCache::BindFramebuffer(GLuint framebuffer) {
   if (framebuffer_ == framebuffer) return;
   framebuffer_ = framebuffer;

@@ -20,6 +20,7 @@ class GlStateCache {
   void BindArrayBuffer(GLuint buffer);
   void BindElementBuffer(GLuint buffer);
   void BindTexture(int unit, GLuint texture);
+  void BindSampler(int unit, GLuint sampler);
   void BindFramebuffer(GLuint framebuffer);
   void Viewport(int x, int y, int width, int height);
   // width <= 0 switches the scissor test off.
@@ -59,6 +60,7 @@ class GlStateCache {
   GLuint elementBuffer_ = kUnknown;
   GLuint framebuffer_ = kUnknown;
   GLuint textures_[kUnits] = {kUnknown, kUnknown, kUnknown, kUnknown};
+  GLuint samplers_[kUnits] = {kUnknown, kUnknown, kUnknown, kUnknown};
   int activeUnit_ = -1;
   int viewport_[4] = {-1, -1, -1, -1};
   int scissorOn_ = -1;

@@ -291,6 +291,7 @@ PipelineHandle Graphics::PipelineFor(ShaderKind kind, const Material& material) 
   p.shader = meshShaders_[static_cast<int>(kind)];
   p.layout = kMeshLayout;
   p.indexType = IndexType::UInt32;
+  p.wrap = TextureWrap::Repeat;
   p.cull = material.cull;
   p.blend = blend;
   // Transparent surfaces are tested against the depth of opaque ones but leave it alone.
