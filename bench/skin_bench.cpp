@@ -81,10 +81,15 @@ void BM_SkinRebuild(benchmark::State& state) {
   const Matrix4x4 localToWorld = Matrix4x4::TRS({0, 0.5f, 0}, Quaternion::identity(), Vector3::one());
   const Matrix4x4 worldToLocal = localToWorld.inverse();
   MeshPtr mesh = builder.Generate(shape, particles, localToWorld, worldToLocal, nullptr);
+  mesh = builder.Generate(shape, particles, localToWorld, worldToLocal, std::move(mesh));
+  const std::uint64_t allocationsBefore = gAllocations.load(std::memory_order_relaxed);
   for (auto _ : state) {
     mesh = builder.Generate(shape, particles, localToWorld, worldToLocal, std::move(mesh));
     benchmark::DoNotOptimize(mesh->vertices().data());
   }
+  state.counters["allocs_per_build"] =
+      static_cast<double>(gAllocations.load(std::memory_order_relaxed) - allocationsBefore) /
+      static_cast<double>(state.iterations());
   const double vertices = mesh->vertexCount();
   const double quads = static_cast<double>(mesh->GetIndices(0).size()) / 4.0;
   const double bytes = vertices * 32.0 + quads * 16.0;

@@ -27,19 +27,29 @@ void CircularRing::Configure(float radius, int sides) {
 
 void CircularRing::BuildRingDefault(const RopeRingDescription& ringDesc, Vector3 pos, Vector3 forward,
                                     Vector3 sideVector, float distance, bool isHeadCap, bool isTailCap,
-                                    const RopeRing& out) const {
+                                    const RopeRing& out, const Matrix4x4* space) const {
   const float r = (isHeadCap || isTailCap) ? kCapRadius : radius_;
-  const Vector3 w = sideVector * r;
+  Vector3 w = sideVector * r;
   // The offset at angle θ is w turned by θ about the forward axis:
   // w cos θ + (f × w) sin θ + f (f · w)(1 − cos θ). The three terms are fixed per ring.
   const Vector3 f = forward.normalized();
-  const Vector3 b = Vector3::Cross(f, w);
-  const Vector3 c = f * Vector3::Dot(f, w);
+  Vector3 b = Vector3::Cross(f, w);
+  Vector3 c = f * Vector3::Dot(f, w);
   // Turning w keeps its length, so every offset of the ring has length |w|: one
   // reciprocal per ring instead of normalising every offset. Below the normalising
   // threshold the normals are zero, as normalising would give.
   const float len = w.magnitude();
   const float inv = len > kNormalizeEpsilon ? 1.0f / len : 0.0f;
+  Vector3 capNormal = isHeadCap ? -ringDesc.outForward : -ringDesc.inForward;
+  // A matrix is linear: taking the ring's centre and its three terms into local space
+  // once gives every vertex in local space, instead of converting each one afterwards.
+  if (space) {
+    pos = space->MultiplyPoint3x4(pos);
+    w = space->MultiplyVector(w);
+    b = space->MultiplyVector(b);
+    c = space->MultiplyVector(c);
+    capNormal = space->MultiplyVector(capNormal);
+  }
   const std::size_t n = cos_.size();
   Vector3* points = out.points.data();
   Vector2* coords = out.coords.data();
@@ -52,10 +62,8 @@ void CircularRing::BuildRingDefault(const RopeRingDescription& ringDesc, Vector3
     normals[k] = offset * inv;
   }
   // A cap closes the tube, so it faces away from it rather than outwards.
-  if (isHeadCap || isTailCap) {
-    Vector3 capNormal = isHeadCap ? -ringDesc.outForward : -ringDesc.inForward;
+  if (isHeadCap || isTailCap)
     for (std::size_t k = 0; k < n; ++k) normals[k] = capNormal;
-  }
 }
 
 }  // namespace ss

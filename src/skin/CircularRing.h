@@ -24,11 +24,12 @@ class CircularRing final : public RingShape {
 
   int VertexCount() const override { return static_cast<int>(cos_.size()); }
   void Build(const RopeRingDescription& ringDesc, Vector3 pos, Vector3 forward, Vector3 sideVector, float distance,
-             bool isHeadCap, bool isTailCap, const RopeRing& out) override {
-    BuildRingDefault(ringDesc, pos, forward, sideVector, distance, isHeadCap, isTailCap, out);
+             bool isHeadCap, bool isTailCap, const RopeRing& out, const Matrix4x4* space = nullptr) override {
+    BuildRingDefault(ringDesc, pos, forward, sideVector, distance, isHeadCap, isTailCap, out, space);
   }
   void BuildRingDefault(const RopeRingDescription& ringDesc, Vector3 pos, Vector3 forward, Vector3 sideVector,
-                        float distance, bool isHeadCap, bool isTailCap, const RopeRing& out) const;
+                        float distance, bool isHeadCap, bool isTailCap, const RopeRing& out,
+                        const Matrix4x4* space = nullptr) const;
 
   float radius() const { return radius_; }
   int sides() const { return sides_; }

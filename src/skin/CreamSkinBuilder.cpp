@@ -35,7 +35,8 @@ MeshPtr CreamSkinBuilder::Generate(CreamSkinShape& shape, std::span<const Vector
   RopeDescription& description = describer_.BuildRopeDescription(rope, localToWorld, shape.capHead, shape.capTail,
                                                                   shape.debugMode ? &debugLines_ : nullptr);
   RingShape& ringShape = SelectRingShape(shape);
-  auto rings = assembler_.BuildAllRings(description, particles.back(), shape.capHead, shape.capTail, ringShape);
+  auto rings =
+      assembler_.BuildAllRings(description, particles.back(), shape.capHead, shape.capTail, ringShape, &worldToLocal);
   auto segments = assembler_.GetRopeSegments(rings);
   MeshPtr mesh = assembler_.BuildMesh(worldToLocal, rings, segments, std::move(shown));
   RememberInputs(shape, particles, localToWorld);

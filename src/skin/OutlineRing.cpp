@@ -40,6 +40,15 @@ void OutlineRing::CacheOutline(const Mesh& outline) {
   vertexPositions.reserve(n);
 }
 
+void OutlineRing::Build(const RopeRingDescription& ringDesc, Vector3 pos, Vector3 forward, Vector3 sideVector,
+                        float distance, bool isHeadCap, bool isTailCap, const RopeRing& out, const Matrix4x4* space) {
+  BuildRingMesh(ringDesc, pos, sideVector, forward, distance, isHeadCap, isTailCap, out);
+  if (!space) return;
+  // Converted while the ring is still in the cache.
+  for (Vector3& p : out.points) p = space->MultiplyPoint3x4(p);
+  for (Vector3& n : out.normals) n = space->MultiplyVector(n);
+}
+
 Vector3 OutlineRing::GetPrevVertexInRing(std::size_t index) const {
   return index == 0 ? vertexPositions.back() : vertexPositions[index - 1];
 }

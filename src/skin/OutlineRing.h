@@ -21,9 +21,7 @@ class OutlineRing final : public RingShape {
   // L + 1 for an outline of L vertices (the closing vertex repeats vertex 0 with v = 1).
   int VertexCount() const override;
   void Build(const RopeRingDescription& ringDesc, Vector3 pos, Vector3 forward, Vector3 sideVector, float distance,
-             bool isHeadCap, bool isTailCap, const RopeRing& out) override {
-    BuildRingMesh(ringDesc, pos, sideVector, forward, distance, isHeadCap, isTailCap, out);
-  }
+             bool isHeadCap, bool isTailCap, const RopeRing& out, const Matrix4x4* space = nullptr) override;
   // Note the order: side vector before forward. Throws std::invalid_argument if the
   // outline has no vertices (a broken asset).
   void BuildRingMesh(const RopeRingDescription& ringDesc, Vector3 pos, Vector3 sideVector, Vector3 forward,

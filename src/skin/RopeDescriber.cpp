@@ -64,7 +64,12 @@ RopeDescription& RopeDescriber::BuildRopeDescription(std::span<const Vector3> sk
   if (capHead) list.emplace_back();
   const std::size_t last = first + count - 1;
 
-  // 1. Entries.
+  // Passes 1 to 5 (entries, side vectors, joint positions, distances, order fix) run
+  // in one sweep: each needs only the entry itself and the one before it, so the list
+  // is walked once instead of five times. The distance of an entry is measured to the
+  // previous entry's out-position as it was before that entry's exchange.
+  float total = 0;
+  Vector3 previousOutBeforeExchange;
   for (std::size_t i = 0; i < count; ++i) {
     RopeRingDescription& e = list.emplace_back();
     e.boneIndex = static_cast<std::int32_t>(i);
@@ -75,47 +80,39 @@ RopeDescription& RopeDescriber::BuildRopeDescription(std::span<const Vector3> sk
       e.previous = &list[first + i - 1];
       e.previous->next = &e;
     }
-  }
 
-  // 2. Side vectors; 3. joint positions on the bend arc.
-  for (std::size_t k = first; k <= last; ++k) {
-    RopeRingDescription& e = list[k];
-    if (k == first || k == last) {
+    if (i == 0 || i + 1 == count) {
       e.sideVector = e.inSideVector = e.outSideVector;
       e.inPosition = e.middlePosition = e.outPosition = e.bonePosition;
-      continue;
+    } else {
+      // Side vectors are unit (or zero) already, so their sum needs the only normalising.
+      e.inSideVector = e.previous->outSideVector;
+      e.sideVector = (e.previous->outSideVector + e.outSideVector).normalized();
+      // cos of the angle α between the entry side vector and the middle one (1 when
+      // either is zero, the angle being 0 then), without going through degrees and back.
+      float denom = std::sqrt(e.inSideVector.sqrMagnitude() * e.sideVector.sqrMagnitude());
+      float cosAlpha = denom < kAngleSqrEpsilon
+                           ? 1.0f
+                           : Mathf::Clamp(Vector3::Dot(e.inSideVector, e.sideVector) / denom, -1.0f, 1.0f);
+      Vector3 pivot = e.bonePosition - e.sideVector * (kArcRadius / cosAlpha);
+      e.middlePosition = pivot + e.sideVector * kArcRadius;
+      e.inPosition = pivot + e.inSideVector * kArcRadius;
+      e.outPosition = pivot + e.outSideVector * kArcRadius;
     }
-    e.inSideVector = e.previous->outSideVector;
-    e.sideVector = (e.previous->outSideVector + e.outSideVector).normalized();
-    // cos of the angle α between the entry side vector and the middle one (1 when either
-    // is zero, as the angle is then 0), without going through degrees and back.
-    float denom = std::sqrt(e.inSideVector.sqrMagnitude() * e.sideVector.sqrMagnitude());
-    float cosAlpha =
-        denom < kAngleSqrEpsilon ? 1.0f : Mathf::Clamp(Vector3::Dot(e.inSideVector, e.sideVector) / denom, -1.0f, 1.0f);
-    Vector3 s = e.sideVector.normalized();
-    Vector3 pivot = e.bonePosition - s * (kArcRadius / cosAlpha);
-    e.middlePosition = pivot + s * kArcRadius;
-    e.inPosition = pivot + e.inSideVector.normalized() * kArcRadius;
-    e.outPosition = pivot + e.outSideVector * kArcRadius;
-  }
 
-  // 4. Distances along the rope.
-  float total = 0;
-  for (std::size_t k = first; k <= last; ++k) {
-    RopeRingDescription& e = list[k];
-    float lead = k == first ? 0.0f : (e.inPosition - e.previous->outPosition).magnitude();
+    float lead = i == 0 ? 0.0f : (e.inPosition - previousOutBeforeExchange).magnitude();
     e.inDistanceFromRoot = total + lead;
     e.middleDistanceFromRoot = e.inDistanceFromRoot + (e.middlePosition - e.inPosition).magnitude();
     e.outDistanceFromRoot = e.middleDistanceFromRoot + (e.outPosition - e.middlePosition).magnitude();
     total = e.outDistanceFromRoot;
-  }
+    previousOutBeforeExchange = e.outPosition;
 
-  // 5. A joint whose arc runs backwards is entered from its far end; the distances stay.
-  for (std::size_t k = first + 1; k <= last; ++k) {
-    RopeRingDescription& e = list[k];
-    Vector3 prevOut = e.previous->outPosition;
-    if ((e.inPosition - prevOut).sqrMagnitude() > (e.outPosition - prevOut).sqrMagnitude())
-      std::swap(e.inPosition, e.outPosition);
+    // A joint whose arc runs backwards is entered from its far end; distances stay.
+    if (i > 0) {
+      Vector3 prevOut = e.previous->outPosition;
+      if ((e.inPosition - prevOut).sqrMagnitude() > (e.outPosition - prevOut).sqrMagnitude())
+        std::swap(e.inPosition, e.outPosition);
+    }
   }
 
   // 6. Forward directions.
@@ -130,8 +127,9 @@ RopeDescription& RopeDescriber::BuildRopeDescription(std::span<const Vector3> sk
       e.inForward = (e.inPosition - e.previous->outPosition).normalized();
       e.middleForward = (e.outPosition - e.inPosition).normalized();
       // A straight joint has no span of its own: it faces where the rope goes next.
-      if (e.inForward.normalized() == Vector3::zero()) e.inForward = e.outForward;
-      if (e.middleForward.normalized() == Vector3::zero()) e.middleForward = e.outForward;
+      // (They are normalised already: "normalises to zero" is "is zero".)
+      if (e.inForward.sqrMagnitude() == 0.0f) e.inForward = e.outForward;
+      if (e.middleForward.sqrMagnitude() == 0.0f) e.middleForward = e.outForward;
     }
   }
 

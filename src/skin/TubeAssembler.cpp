@@ -1,11 +1,14 @@
 #include "skin/TubeAssembler.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace ss {
 
 std::span<const RopeRing> TubeAssembler::BuildAllRings(const RopeDescription& ropeDescription, Vector3 lastParticle,
-                                                       bool capHead, bool capTail, RingShape& shape) {
+                                                       bool capHead, bool capTail, RingShape& shape,
+                                                       const Matrix4x4* space) {
+  ringsInLocalSpace_ = space != nullptr;
   const auto& entries = ropeDescription.RingDescriptions;
   const std::size_t count = entries.size();
   const std::size_t n = static_cast<std::size_t>(shape.VertexCount());
@@ -21,11 +24,12 @@ std::span<const RopeRing> TubeAssembler::BuildAllRings(const RopeDescription& ro
     ring.coords = std::span<Vector2>(_coords).subspan(i * n, n);
     const RopeRingDescription& e = entries[i];
     if (i == 0) {
-      shape.Build(e, e.outPosition, e.outForward, e.outSideVector, e.outDistanceFromRoot, capHead, false, ring);
+      shape.Build(e, e.outPosition, e.outForward, e.outSideVector, e.outDistanceFromRoot, capHead, false, ring, space);
     } else if (i + 1 == count) {
-      shape.Build(e, lastParticle, e.outForward, e.outSideVector, e.outDistanceFromRoot, false, capTail, ring);
+      shape.Build(e, lastParticle, e.outForward, e.outSideVector, e.outDistanceFromRoot, false, capTail, ring, space);
     } else {
-      shape.Build(e, e.middlePosition, e.middleForward, e.sideVector, e.middleDistanceFromRoot, false, false, ring);
+      shape.Build(e, e.middlePosition, e.middleForward, e.sideVector, e.middleDistanceFromRoot, false, false, ring,
+                  space);
     }
   }
   return _ropeRings;
@@ -36,12 +40,14 @@ std::span<const RopeSegment> TubeAssembler::GetRopeSegments(std::span<const Rope
   const std::size_t n = rings.empty() ? 0 : rings[0].points.size();
   for (const RopeRing& r : rings)
     if (r.points.size() != n) throw std::invalid_argument("rings of one tube must have equal vertex counts");
+  const std::size_t kept = ourIndices_.sides == n ? std::min(ourIndices_.bands, bands) : 0;
   _indices.resize(bands * n * 4);
   _segments.resize(bands);
-  std::uint32_t* out = _indices.data();
   const auto un = static_cast<std::uint32_t>(n);
-  for (std::size_t i = 0; i < bands; ++i) {
+  for (std::size_t i = 0; i < bands; ++i)
     _segments[i].indices = std::span<std::uint32_t>(_indices).subspan(i * n * 4, n * 4);
+  std::uint32_t* out = _indices.data() + kept * n * 4;
+  for (std::size_t i = kept; i < bands; ++i) {
     const auto b = static_cast<std::uint32_t>(i) * un;
     for (std::uint32_t j = 0; j < un; ++j) {
       const std::uint32_t j1 = j + 1 == un ? 0 : j + 1;
@@ -52,6 +58,7 @@ std::span<const RopeSegment> TubeAssembler::GetRopeSegments(std::span<const Rope
       out += 4;
     }
   }
+  ourIndices_ = {bands, n};
   return _segments;
 }
 
@@ -83,6 +90,7 @@ MeshPtr TubeAssembler::BuildMesh(const Matrix4x4& worldToLocal, std::span<const 
     _normals.swap(normals);
     _coords.swap(coords);
     _ropeRings.clear();
+    ringsInLocalSpace_ = false;
   }
   const bool segmentsInPlace =
       segments.size() == _segments.size() && (segments.empty() || segments.data() == _segments.data());
@@ -91,15 +99,40 @@ MeshPtr TubeAssembler::BuildMesh(const Matrix4x4& worldToLocal, std::span<const 
     for (const RopeSegment& s : segments) indices.insert(indices.end(), s.indices.begin(), s.indices.end());
     _indices.swap(indices);
     _segments.clear();
+    ourIndices_ = {};
   }
 
-  // Points and normals to local space in one pass over the vertices.
+  // Points and normals to local space in one pass over the vertices, unless the rings
+  // were made there.
+  if (!ringsInLocalSpace_) ConvertInPlace(worldToLocal, _vertices, _normals);
+
+  MeshPtr mesh = shown ? std::move(shown) : std::make_shared<Mesh>();
+  if (mesh->subMeshCount() != 1) mesh->SetSubMeshCount(1);
+  if (mesh->GetTopology(0) != MeshTopology::Quads) mesh->SetIndices({}, MeshTopology::Quads, 0);
+  // The mesh's index buffer comes back as our next list; we know its content only if
+  // nobody touched the mesh since we filled it.
+  const bool meshAsWeLeftIt = mesh->id() == lastMeshId_ && mesh->version() == lastMeshVersion_;
+  IndexContent fromMesh = meshAsWeLeftIt ? meshIndices_ : IndexContent{};
+  mesh->mutableVertices().swap(_vertices);
+  mesh->mutableIndices(0).swap(_indices);
+  mesh->mutableUVs().swap(_coords);
+  mesh->mutableNormals().swap(_normals);
+  mesh->MarkChanged();
+  meshIndices_ = ourIndices_;
+  ourIndices_ = fromMesh;
+  lastMeshId_ = mesh->id();
+  lastMeshVersion_ = mesh->version();
+  return mesh;
+}
+
+void TubeAssembler::ConvertInPlace(const Matrix4x4& worldToLocal, std::vector<Vector3>& points,
+                                   std::vector<Vector3>& normals) {
   const float* m = worldToLocal.m;
   const float m0 = m[0], m1 = m[1], m2 = m[2], m4 = m[4], m5 = m[5], m6 = m[6], m8 = m[8], m9 = m[9], m10 = m[10];
   const float m12 = m[12], m13 = m[13], m14 = m[14];
-  const std::size_t count = _vertices.size();
-  Vector3* vp = _vertices.data();
-  Vector3* np = _normals.data();
+  const std::size_t count = points.size();
+  Vector3* vp = points.data();
+  Vector3* np = normals.data();
   for (std::size_t i = 0; i < count; ++i) {
     const Vector3 p = vp[i];
     vp[i] = {m0 * p.x + m4 * p.y + m8 * p.z + m12, m1 * p.x + m5 * p.y + m9 * p.z + m13,
@@ -107,16 +140,6 @@ MeshPtr TubeAssembler::BuildMesh(const Matrix4x4& worldToLocal, std::span<const 
     const Vector3 v = np[i];
     np[i] = {m0 * v.x + m4 * v.y + m8 * v.z, m1 * v.x + m5 * v.y + m9 * v.z, m2 * v.x + m6 * v.y + m10 * v.z};
   }
-
-  MeshPtr mesh = shown ? std::move(shown) : std::make_shared<Mesh>();
-  if (mesh->subMeshCount() != 1) mesh->SetSubMeshCount(1);
-  if (mesh->GetTopology(0) != MeshTopology::Quads) mesh->SetIndices({}, MeshTopology::Quads, 0);
-  mesh->mutableVertices().swap(_vertices);
-  mesh->mutableIndices(0).swap(_indices);
-  mesh->mutableUVs().swap(_coords);
-  mesh->mutableNormals().swap(_normals);
-  mesh->MarkChanged();
-  return mesh;
 }
 
 }  // namespace ss

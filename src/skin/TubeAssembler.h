@@ -26,11 +26,15 @@ class TubeAssembler {
   // One ring per entry of the description, laid out as the ring table says: the first at
   // its out-position (a head cap if `capHead`), the interior ones at their middle, the last
   // at the strand's last raw particle (a tail cap if `capTail`).
+  // With `space` the rings are made directly in that local space, and BuildMesh then
+  // has nothing left to convert.
   std::span<const RopeRing> BuildAllRings(const RopeDescription& ropeDescription, Vector3 lastParticle, bool capHead,
-                                          bool capTail, RingShape& shape);
+                                          bool capTail, RingShape& shape, const Matrix4x4* space = nullptr);
 
   // Four indices per quad, ring i vertex j to ring i + 1; the last quad of a band closes
   // it back to vertex 0. Needs rings of equal size (every shape guarantees it per build).
+  // The list depends only on the ring count and size, so bands the list already holds
+  // from an earlier build are kept and only the new ones are written.
   std::span<const RopeSegment> GetRopeSegments(std::span<const RopeRing> rings);
 
   // Fills `shown` (or a new mesh when there is none) with the rings and segments, in the
@@ -46,15 +50,29 @@ class TubeAssembler {
   static void ConvertToSpaceVectors(const Matrix4x4& worldToLocal, std::span<Vector3> vectors);
 
   std::span<const RopeRing> ropeRings() const { return _ropeRings; }
+  bool ringsInLocalSpace() const { return ringsInLocalSpace_; }
   std::span<const RopeSegment> segments() const { return _segments; }
 
  private:
+  static void ConvertInPlace(const Matrix4x4& worldToLocal, std::vector<Vector3>& points,
+                             std::vector<Vector3>& normals);
+
   std::vector<Vector3> _vertices;
   std::vector<Vector3> _normals;
   std::vector<Vector2> _coords;
   std::vector<std::uint32_t> _indices;
   std::vector<RopeRing> _ropeRings;
   std::vector<RopeSegment> _segments;
+
+  // Whether this build's rings were made in local space already.
+  bool ringsInLocalSpace_ = false;
+  // What the index buffers hold: bands of quads for rings of `sides` vertices. Ours is
+  // _indices; the mesh's is the one handed over last, valid while the mesh is unchanged.
+  struct IndexContent {
+    std::size_t bands = 0, sides = 0;
+  };
+  IndexContent ourIndices_, meshIndices_;
+  std::uint64_t lastMeshId_ = 0, lastMeshVersion_ = 0;
 };
 
 }  // namespace ss

@@ -233,3 +233,45 @@ TEST(TubeAssemblyTest, OutlineModeBuildsAFlutedTube) {
 
 }  // namespace
 }  // namespace ss
+
+namespace ss {
+namespace {
+
+TEST(TubeAssemblyTest, IndexListsKeptFromEarlierBuildsMatchAFreshBuild) {
+  // One skin builds a strand that grows, shrinks, changes its side count, and has its
+  // mesh edited behind its back; after every step its mesh must equal a fresh build.
+  struct Step {
+    const char* name;
+    int particles;
+    int sides;
+    bool tamper;
+  };
+  const Step steps[] = {
+      {"first", 6, 8, false}, {"grown", 9, 8, false},   {"grown again", 12, 8, false}, {"same", 12, 8, false},
+      {"shrunk", 4, 8, false}, {"more sides", 7, 12, false}, {"fewer sides", 7, 5, false},
+      {"tampered", 9, 5, true},  {"after tamper", 10, 5, false},
+  };
+  CreamSkinBuilder kept;
+  MeshPtr mesh;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    std::vector<Vector3> particles;
+    for (int i = 0; i < s.particles; ++i) particles.push_back({i * 0.2f, std::sin(i * 0.5f), 0});
+    if (s.tamper && mesh) {
+      mesh->mutableIndices(0).assign(mesh->GetIndices(0).size(), 7u);
+      mesh->MarkChanged();
+    }
+    CreamSkinShape shape;
+    shape.sides = s.sides;
+    mesh = Build(kept, shape, particles, Matrix4x4::identity(), mesh);
+    CreamSkinBuilder fresh;
+    CreamSkinShape freshShape;
+    freshShape.sides = s.sides;
+    MeshPtr want = Build(fresh, freshShape, particles);
+    EXPECT_EQ(mesh->GetIndices(0), want->GetIndices(0));
+    EXPECT_EQ(mesh->vertexCount(), want->vertexCount());
+  }
+}
+
+}  // namespace
+}  // namespace ss
