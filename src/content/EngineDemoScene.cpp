@@ -1,0 +1,110 @@
+// "engine-demo": exercises the frame loop. A spinning object driven by a looping tween
+// sequence, a routine that waits 1 s, then 2 frames, then the end of a frame, a repeating
+// timer, and an object destroyed mid-run. Its report counts every callback.
+#include <nlohmann/json.hpp>
+
+#include "content/DevScenes.h"
+#include "platform/app/RunReport.h"
+#include "platform/core/Scene.h"
+#include "platform/log/Log.h"
+#include "platform/tween/Tween.h"
+
+namespace ss {
+namespace {
+
+struct DemoCounters {
+  int awake = 0, onEnable = 0, start = 0, update = 0, lateUpdate = 0, onDisable = 0, onDestroy = 0;
+  int timer = 0, sequenceLoops = 0, routineSteps = 0;
+  std::int64_t routineSecondsFrame = -1, routineFramesFrame = -1, routineEndFrame = -1;
+  bool victimGone = false;
+};
+
+DemoCounters& Counters() {
+  static DemoCounters c;
+  return c;
+}
+
+class EngineDemo : public Component {
+  SS_COMPONENT(EngineDemo)
+ public:
+  Ref<GameObject> spinner;
+  Ref<GameObject> victim;
+
+ protected:
+  void Awake() override { ++Counters().awake; }
+  void OnEnable() override { ++Counters().onEnable; }
+  void Start() override {
+    ++Counters().start;
+    InvokeRepeating([] { ++Counters().timer; }, 0.5f, 0.5f);
+    StartCoroutine(Steps());
+    // Spin a quarter turn and back, bobbing, forever.
+    // A full turn in two half turns, rising and settling, then a pause; forever.
+    Transform& t = spinner->transform();
+    Sequence seq = Tweens::NewSequence(spinner.get());
+    seq.Append(Tweens::LocalRotate(t, Vector3(0, 180, 0), 1.0f, RotateMode::FullTurns).SetEase(Ease::InOutSine));
+    seq.Join(Tweens::MoveLocal(t, Vector3(0, 1, 0), 1.0f).SetEase(Ease::OutQuad));
+    seq.Append(Tweens::LocalRotate(t, Vector3(0, 360, 0), 1.0f, RotateMode::FullTurns).SetEase(Ease::InOutSine));
+    seq.Join(Tweens::MoveLocal(t, Vector3(0, 0, 0), 1.0f).SetEase(Ease::InQuad));
+    seq.AppendInterval(0.25f);
+    seq.SetLoops(-1, LoopType::Restart).OnStepComplete([] { ++Counters().sequenceLoops; });
+  }
+  void Update() override {
+    ++Counters().update;
+    // Destroy the victim after two seconds of play.
+    if (victim && Time::time() >= 2.0) Destroy(victim.get());
+    if (victim.assigned() && !victim) Counters().victimGone = true;
+  }
+  void LateUpdate() override { ++Counters().lateUpdate; }
+  void OnDisable() override { ++Counters().onDisable; }
+  void OnDestroy() override { ++Counters().onDestroy; }
+
+ private:
+  Routine Steps() {
+    ++Counters().routineSteps;
+    co_await WaitForSeconds(1.0);
+    Counters().routineSecondsFrame = Time::frameCount();
+    ++Counters().routineSteps;
+    co_await NextFrame();
+    co_await NextFrame();
+    Counters().routineFramesFrame = Time::frameCount();
+    ++Counters().routineSteps;
+    co_await WaitForEndOfFrame();
+    Counters().routineEndFrame = Time::frameCount();
+    ++Counters().routineSteps;
+  }
+};
+
+void BuildEngineDemo() {
+  Counters() = {};
+  auto* spinner = GameObject::Create("spinner");
+  auto* victim = GameObject::Create("victim");
+  auto* director = GameObject::Create("director");
+  auto* demo = director->AddComponent<EngineDemo>();
+  demo->spinner = spinner;
+  demo->victim = victim;
+  Ref<GameObject> victimRef = victim;
+  Ref<GameObject> spinnerRef = spinner;
+  RunReport::SetProvider("engineDemo", [victimRef, spinnerRef] {
+    auto& c = Counters();
+    nlohmann::json j;
+    j["callbacks"] = {{"Awake", c.awake},         {"OnEnable", c.onEnable},   {"Start", c.start},
+                      {"Update", c.update},       {"LateUpdate", c.lateUpdate}, {"OnDisable", c.onDisable},
+                      {"OnDestroy", c.onDestroy}, {"timer", c.timer},         {"sequenceLoops", c.sequenceLoops},
+                      {"routineSteps", c.routineSteps}};
+    j["routine"] = {{"afterSecondsFrame", c.routineSecondsFrame},
+                    {"afterTwoFramesFrame", c.routineFramesFrame},
+                    {"endOfFrameFrame", c.routineEndFrame}};
+    j["destroyedHandleGone"] = !victimRef && victimRef.assigned();
+    if (spinnerRef) {
+      Vector3 e = spinnerRef->transform().localEulerAngles();
+      j["spinnerYaw"] = e.y;
+    }
+    return j;
+  });
+}
+
+}  // namespace
+
+void RegisterEngineDemoScene() { SceneManager::Register("engine-demo", BuildEngineDemo); }
+
+}  // namespace ss
