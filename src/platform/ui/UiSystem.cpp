@@ -1,0 +1,327 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/input/Input.h"
+#include "platform/render/Batch2D.h"
+#include "platform/render/Graphics.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/OpacityGroup.h"
+#include "platform/ui/PageView.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+
+namespace ss {
+
+namespace {
+
+// Draws after every camera; other overlays (debug text) may use higher orders.
+constexpr int kOverlayOrder = 0;
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  if (a.width <= 0) return b;
+  if (b.width <= 0) return a;
+  const float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
+  const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+  // An empty clip still clips everything: keep a positive width with no area.
+  return Rect::MinMax(x0, y0, std::max(x0 + 1e-3f, x1), std::max(y0, y1));
+}
+
+Affine2D CanvasToPixels(const Canvas& canvas, int surfaceHeight) {
+  const float s = canvas.scaleFactor();
+  return {s, 0, 0, -s, 0, static_cast<float>(surfaceHeight)};
+}
+
+}  // namespace
+
+UiSystem::UiSystem() {
+  AttachToInput();
+  AttachToRenderer();
+}
+
+UiSystem::~UiSystem() {
+  if (renderer_ && Graphics::current() == renderer_) renderer_->RemoveOverlay(overlayId_);
+  // The input module's router is left alone: both modules belong to one engine and go
+  // with it (while it tears down, its module list must not be walked).
+}
+
+UiSystem& UiSystem::Get() { return Engine::Get().module<UiSystem>(); }
+
+UiSystem* UiSystem::Find() {
+  Engine* e = Engine::current();
+  return e ? e->findModule<UiSystem>() : nullptr;
+}
+
+void UiSystem::AttachToInput() {
+  // Made here when missing, so the input module is listed (and samples) before the UI.
+  InputModule& in = Engine::Get().module<InputModule>();
+  in.SetPointerRouter([this](const InputEvent& e) { return RoutePointer(e); });
+  inputAttached_ = true;
+}
+
+void UiSystem::AttachToRenderer() {
+  Graphics* g = Graphics::current();
+  if (g == renderer_) return;
+  renderer_ = g;
+  if (g) overlayId_ = g->AddOverlay(kOverlayOrder, [this](Batch2D& batch) { Draw(batch); });
+}
+
+void UiSystem::OnInput() {
+  // A renderer made after the UI (or a new one after a restart) gets the overlay now.
+  AttachToRenderer();
+}
+
+void UiSystem::OnSceneUnloaded() {
+  CancelPress();
+  entries_.clear();
+}
+
+void UiSystem::AddCanvas(Canvas* canvas) {
+  canvas->enableSequence_ = nextSequence_++;
+  if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) canvases_.push_back(canvas);
+}
+
+void UiSystem::RemoveCanvas(Canvas* canvas) {
+  canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), canvas), canvases_.end());
+  // Entries may point into the canvas's subtree, which can be going away.
+  entries_.clear();
+  refreshedFrame_ = -1;
+}
+
+Vector2 UiSystem::ReferenceToSurface(Vector2 r) const {
+  const Engine& e = Engine::Get();
+  const float w = static_cast<float>(e.screenWidth), h = static_cast<float>(e.screenHeight);
+  const float scale = std::min(w / kReferenceWidth, h / kReferenceHeight);
+  return {r.x * scale + (w - kReferenceWidth * scale) * 0.5f, r.y * scale + (h - kReferenceHeight * scale) * 0.5f};
+}
+
+Vector2 UiSystem::SurfaceToCanvas(const Canvas& canvas, Vector2 p, int surfaceHeight) {
+  const float s = canvas.scaleFactor();
+  return {p.x / s, (static_cast<float>(surfaceHeight) - p.y) / s};
+}
+
+void UiSystem::Refresh(int width, int height) {
+  ++refreshCount_;
+  surfaceWidth_ = width;
+  surfaceHeight_ = height;
+  refreshedFrame_ = Engine::Get().frameCount();
+  entries_.clear();
+  layers_.clear();
+  for (Canvas* canvas : canvases_) {
+    if (!canvas->isActiveAndEnabled()) continue;
+    GameObject* parent = canvas->gameObject()->parentObject();
+    if (parent && parent->GetComponentInParent<Canvas>()) continue;  // laid out by its root
+    RectTransform* rt = RectOf(canvas->gameObject());
+    if (!rt) continue;
+    canvas->scaleFactor_ = canvas->ScaleFactorFor(width, height);
+    canvas->size_ = canvas->CanvasSizeFor(width, height);
+    rt->LayoutAsRoot(canvas->size_, canvas);
+    State state;
+    state.root = canvas;
+    state.layer = static_cast<int>(layers_.size());
+    layers_.push_back({canvas->sortingOrder, canvas->enableSequence()});
+    Visit(canvas->gameObject(), rt, state);
+  }
+  // Drawing order: layer by sorting order (then the order canvases were enabled in),
+  // then the walk's order. Every key is unique, so the order is the same every frame.
+  std::sort(entries_.begin(), entries_.end(), [this](const Entry& a, const Entry& b) {
+    const Layer& la = layers_[static_cast<std::size_t>(a.layer)];
+    const Layer& lb = layers_[static_cast<std::size_t>(b.layer)];
+    if (la.sortingOrder != lb.sortingOrder) return la.sortingOrder < lb.sortingOrder;
+    if (la.sequence != lb.sequence) return la.sequence < lb.sequence;
+    return a.index < b.index;
+  });
+}
+
+void UiSystem::Visit(GameObject* go, RectTransform* rt, State st) {
+  const auto& components = go->components();
+  for (const auto& owned : components) {
+    Component* c = owned.get();
+    if (!c->enabled()) continue;
+    if (auto* group = dynamic_cast<OpacityGroup*>(c)) {
+      if (group->ignoreParentGroups) {
+        st.alpha = group->alpha;
+        st.interactable = group->interactable;
+        st.blocks = group->blocksRaycasts;
+      } else {
+        st.alpha *= group->alpha;
+        st.interactable = st.interactable && group->interactable;
+        st.blocks = st.blocks && group->blocksRaycasts;
+      }
+    } else if (auto* canvas = dynamic_cast<Canvas*>(c)) {
+      if (canvas != st.root && canvas->overrideSorting) {
+        canvas->scaleFactor_ = st.root->scaleFactor();
+        canvas->size_ = st.root->size();
+        st.layer = static_cast<int>(layers_.size());
+        layers_.push_back({canvas->sortingOrder, canvas->enableSequence()});
+      }
+    } else if (auto* selectable = dynamic_cast<Selectable*>(c)) {
+      selectable->groupAllows_ = st.interactable;
+      if (!selectable->IsInteractable()) st.disabledLook = true;
+    } else if (dynamic_cast<RectMask*>(c)) {
+      const Rect b = rt->canvasBounds();
+      const float s = st.root->scaleFactor();
+      const Rect pixels = Rect::MinMax(b.xMin() * s, static_cast<float>(surfaceHeight_) - b.yMax() * s, b.xMax() * s,
+                                       static_cast<float>(surfaceHeight_) - b.yMin() * s);
+      st.clip = Intersect(st.clip, pixels);
+    } else if (auto* pages = dynamic_cast<PageView*>(c)) {
+      pages->Arrange(*rt);
+    }
+  }
+  for (const auto& owned : components)
+    if (auto* g = dynamic_cast<Graphic*>(owned.get()); g && g->enabled())
+      entries_.push_back({g, rt, st.root, st.layer, static_cast<std::uint32_t>(entries_.size()), st.alpha,
+                          st.disabledLook, st.blocks && g->raycastTarget, st.clip});
+  for (Transform* child : go->transform().children()) {
+    GameObject& cg = child->gameObject();
+    if (!cg.activeSelf()) continue;
+    RectTransform* crt = RectOf(&cg);
+    if (!crt) continue;  // not part of the UI
+    crt->Layout(rt->rect(), rt->localToCanvas(), st.root);
+    Visit(&cg, crt, st);
+  }
+}
+
+void UiSystem::Draw(Batch2D& batch) {
+  // Updates and tweens have moved things since input was routed: lay out again.
+  Refresh(batch.width(), batch.height());
+  Rect clip{0, 0, 0, 0};
+  UiPaint paint;
+  paint.batch = &batch;
+  const Canvas* lastRoot = nullptr;
+  for (const Entry& e : entries_) {
+    if (e.root != lastRoot) {
+      paint.canvasToPixels = CanvasToPixels(*e.root, surfaceHeight_);
+      paint.pixelsPerUnit = e.root->scaleFactor();
+      lastRoot = e.root;
+    }
+    if (!(e.clip == clip)) {
+      clip = e.clip;
+      batch.SetScissor(clip);
+    }
+    paint.alpha = e.alpha;
+    paint.disabledLook = e.disabledLook;
+    e.graphic->Draw(*e.rect, paint);
+  }
+  if (clip.width > 0) batch.ClearScissor();
+}
+
+const UiSystem::Entry* UiSystem::HitEntry(Vector2 surface) const {
+  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+    const Entry& e = *it;
+    if (!e.raycastable) continue;
+    if (e.clip.width > 0 && !e.clip.Contains(surface)) continue;
+    Vector2 local;
+    if (!e.rect->CanvasToLocal(SurfaceToCanvas(*e.root, surface, surfaceHeight_), local)) continue;
+    if (e.graphic->HitLocal(*e.rect, local)) return &e;
+  }
+  return nullptr;
+}
+
+Graphic* UiSystem::Raycast(Vector2 surfacePixel) const {
+  const Entry* e = HitEntry(surfacePixel);
+  return e ? e->graphic : nullptr;
+}
+
+void UiSystem::CancelPress() {
+  if (Selectable* s = pressed_.get()) s->OnPointerCancel();
+  if (dragging_ && dragOwner_.get() && drag_) drag_->OnEndDrag(lastSurface_, {});
+  pressActive_ = false;
+  dragging_ = false;
+  pressed_.reset();
+  dragOwner_.reset();
+  drag_ = nullptr;
+}
+
+bool UiSystem::RoutePointer(const InputEvent& event) {
+  const Engine& engine = Engine::Get();
+  // Input of a frame is routed against this frame's layout (objects made last frame
+  // included), refreshed once for the first event of the frame.
+  if (refreshedFrame_ != engine.frameCount() || surfaceWidth_ != engine.screenWidth ||
+      surfaceHeight_ != engine.screenHeight)
+    Refresh(engine.screenWidth, engine.screenHeight);
+  const Vector2 surface = ReferenceToSurface(event.position);
+  DragHandler* drag = dragOwner_.get() ? drag_ : nullptr;
+  Canvas* dragCanvas = dragCanvas_.get();
+  auto toCanvas = [&](Vector2 p) { return dragCanvas ? SurfaceToCanvas(*dragCanvas, p, surfaceHeight_) : p; };
+
+  switch (event.kind) {
+    case InputEventKind::PointerDown: {
+      if (pressActive_) CancelPress();  // a down without an up: the old press is over
+      const Entry* hit = HitEntry(surface);
+      if (!hit) return false;
+      pressActive_ = true;
+      dragging_ = false;
+      pressSurface_ = lastSurface_ = surface;
+      lastMoveTime_ = engine.unscaledTime();
+      velocity_ = {};
+      pressed_.reset();
+      dragOwner_.reset();
+      drag_ = nullptr;
+      for (GameObject* o = hit->graphic->gameObject(); o; o = o->parentObject()) {
+        for (const auto& c : o->components()) {
+          if (!c->isActiveAndEnabled()) continue;
+          if (!pressed_.assigned())
+            if (auto* s = dynamic_cast<Selectable*>(c.get())) pressed_ = s;
+          if (!drag_)
+            if (auto* d = dynamic_cast<DragHandler*>(c.get())) {
+              drag_ = d;
+              dragOwner_ = c.get();
+              dragCanvas_ = RectOf(o) ? RectOf(o)->canvas() : nullptr;
+            }
+        }
+      }
+      if (drag_) drag_->OnDragPress();
+      if (Selectable* s = pressed_.get()) s->OnPointerDown();
+      return true;
+    }
+    case InputEventKind::PointerMove: {
+      if (!pressActive_) return false;
+      const double now = engine.unscaledTime();
+      if (now > lastMoveTime_) {
+        velocity_ = (surface - lastSurface_) / static_cast<float>(now - lastMoveTime_);
+        lastMoveTime_ = now;
+      }
+      lastSurface_ = surface;
+      if (drag && !dragging_ && dragCanvas) {
+        const float dx = std::fabs(toCanvas(surface).x - toCanvas(pressSurface_).x);
+        if (dx >= drag->dragThreshold()) {
+          dragging_ = true;
+          if (Selectable* s = pressed_.get()) s->OnPointerCancel();
+          pressed_.reset();
+          drag->OnBeginDrag(toCanvas(pressSurface_));
+        }
+      }
+      if (dragging_ && drag) drag->OnDrag(toCanvas(surface));
+      return true;
+    }
+    case InputEventKind::PointerUp: {
+      if (!pressActive_) return false;
+      if (dragging_ && drag) {
+        // A finger that stopped before lifting has no speed left: no flick.
+        if (engine.unscaledTime() - lastMoveTime_ > 0.05) velocity_ = {};
+        const float s = dragCanvas ? dragCanvas->scaleFactor() : 1.0f;
+        drag->OnEndDrag(toCanvas(surface), Vector2(velocity_.x / s, -velocity_.y / s));
+      } else if (Selectable* pressed = pressed_.get()) {
+        // A click needs the release over the control that was pressed.
+        bool over = false;
+        if (const Entry* hit = HitEntry(surface))
+          for (GameObject* o = hit->graphic->gameObject(); o && !over; o = o->parentObject())
+            over = o == pressed->gameObject();
+        pressed->OnPointerUp(over);
+      }
+      pressActive_ = false;
+      dragging_ = false;
+      pressed_.reset();
+      dragOwner_.reset();
+      drag_ = nullptr;
+      return true;
+    }
+    default: return false;
+  }
+}
+
+}  // namespace ss

@@ -1,0 +1,122 @@
+#pragma once
+// The UI's part in the frame. Once a frame (and again when input arrives before the
+// frame is drawn) it lays every canvas out and lists the graphics in drawing order:
+// canvases by sorting order, each subtree depth first. That one list serves drawing
+// (bottom to top, into the renderer's 2D batch as an overlay after the cameras) and hit
+// testing (top to bottom), so what is pressed is always what is seen on top.
+//
+// Pointer events come from the input module's router: a press on a graphic belongs to
+// the UI (the game does not see it), goes to the nearest control above that graphic,
+// and a drag goes to the nearest draggable view.
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/input/InputEvent.h"
+#include "platform/math/Rect.h"
+#include "platform/ui/Affine2D.h"
+
+namespace ss {
+
+class Batch2D;
+class Canvas;
+class DragHandler;
+class Graphic;
+class Graphics;
+class PageView;
+class RectTransform;
+class Selectable;
+
+class UiSystem final : public EngineModule {
+ public:
+  UiSystem();
+  ~UiSystem() override;
+
+  // The current engine's UI (made on first use).
+  static UiSystem& Get();
+  static UiSystem* Find();
+
+  void AddCanvas(Canvas* canvas);
+  void RemoveCanvas(Canvas* canvas);
+
+  // Lays out and lists everything for a surface of this size in pixels.
+  void Refresh(int surfaceWidth, int surfaceHeight);
+  // Draws the last refresh into the batch (refreshing first when the batch is another size).
+  void Draw(Batch2D& batch);
+
+  // The top-most graphic that takes presses at a surface point (pixels, y down), after
+  // a refresh; null when the point is on no UI.
+  Graphic* Raycast(Vector2 surfacePixel) const;
+  // Routes one pointer event (reference pixels, as the input module has them); true
+  // when the press it belongs to is the UI's.
+  bool RoutePointer(const InputEvent& event);
+
+  // Reference pixels (the input module's frame) <-> surface pixels of the engine's screen.
+  Vector2 ReferenceToSurface(Vector2 reference) const;
+  // Surface pixels -> canvas units (y up) of a canvas.
+  static Vector2 SurfaceToCanvas(const Canvas& canvas, Vector2 surfacePixel, int surfaceHeight);
+
+  std::size_t drawnGraphics() const { return entries_.size(); }
+  int refreshCount() const { return refreshCount_; }
+
+  void OnInput() override;
+  void OnSceneUnloaded() override;
+
+ private:
+  struct State {
+    Canvas* root = nullptr;  // canvas giving units and scale
+    int layer = 0;           // index into layers_
+    float alpha = 1;
+    bool interactable = true;
+    bool blocks = true;
+    bool disabledLook = false;
+    Rect clip{0, 0, 0, 0};  // surface pixels; width <= 0 = none
+  };
+  struct Layer {
+    int sortingOrder;
+    std::uint64_t sequence;
+  };
+  struct Entry {
+    Graphic* graphic;
+    RectTransform* rect;
+    Canvas* root;
+    int layer;
+    std::uint32_t index;
+    float alpha;
+    bool disabledLook;
+    bool raycastable;
+    Rect clip;
+  };
+
+  void Visit(GameObject* go, RectTransform* rect, State state);
+  const Entry* HitEntry(Vector2 surfacePixel) const;
+  void AttachToRenderer();
+  void AttachToInput();
+  void CancelPress();
+
+  std::vector<Canvas*> canvases_;
+  std::vector<Layer> layers_;
+  std::vector<Entry> entries_;
+  std::uint64_t nextSequence_ = 1;
+  int surfaceWidth_ = 0, surfaceHeight_ = 0;
+  std::int64_t refreshedFrame_ = -1;
+  int refreshCount_ = 0;
+
+  // The press being routed.
+  bool pressActive_ = false;
+  bool dragging_ = false;
+  Ref<Selectable> pressed_;
+  Ref<Component> dragOwner_;
+  DragHandler* drag_ = nullptr;  // the same object as dragOwner_, valid while it is
+  Ref<Canvas> dragCanvas_;
+  Vector2 pressSurface_;
+  Vector2 lastSurface_;
+  double lastMoveTime_ = 0;
+  Vector2 velocity_;
+
+  Graphics* renderer_ = nullptr;
+  int overlayId_ = 0;
+  bool inputAttached_ = false;
+};
+
+}  // namespace ss
