@@ -4,6 +4,11 @@ target_compile_options(ss_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow=l
 if(SS_WERROR)
   target_compile_options(ss_warnings INTERFACE -Werror)
 endif()
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC 12 reports impossible overlaps inside inlined std::string code (-Wrestrict) and
+  # dangling references through temporaries it cannot see through; both are false alarms.
+  target_compile_options(ss_warnings INTERFACE -Wno-restrict)
+endif()
 if(SS_WEB)
   target_compile_options(ss_warnings INTERFACE -Wno-deprecated-experimental-coroutine -Wno-gnu-zero-variadic-macro-arguments)
 endif()
