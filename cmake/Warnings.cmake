@@ -5,8 +5,7 @@ if(SS_WERROR)
   target_compile_options(ss_warnings INTERFACE -Werror)
 endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  # GCC 12 reports impossible overlaps inside inlined std::string code (-Wrestrict) and
-  # dangling references through temporaries it cannot see through; both are false alarms.
+  # GCC 12 reports impossible overlaps inside inlined std::string code (-Wrestrict).
   target_compile_options(ss_warnings INTERFACE -Wno-restrict)
 endif()
 if(SS_WEB)
