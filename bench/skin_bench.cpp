@@ -95,43 +95,45 @@ void BM_SkinRebuild(benchmark::State& state) {
   const double bytes = vertices * 32.0 + quads * 16.0;
   state.counters["vertices"] = vertices;
   state.counters["rings"] = static_cast<double>(builder.assembler().ropeRings().size());
-  state.counters["vertices_per_s"] =
-      benchmark::Counter(vertices, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["vertices_per_s"] = benchmark::Counter(vertices, benchmark::Counter::kIsIterationInvariantRate);
   state.counters["bytes_per_s"] = benchmark::Counter(bytes, benchmark::Counter::kIsIterationInvariantRate);
   state.counters["bandwidth_bytes_per_s"] = gBandwidth;
   state.SetLabel("fraction of write bandwidth in bytes_per_s / bandwidth_bytes_per_s");
 }
-BENCHMARK(BM_SkinRebuild)
-    ->ArgsProduct({{500, 2000, 8000}, {8, 16}})
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(0.3);
+BENCHMARK(BM_SkinRebuild)->ArgsProduct({{500, 2000, 8000}, {8, 16}})->Unit(benchmark::kMicrosecond)->MinTime(0.3);
 
-// A poured level at rest: 12 strands of 250 settled particles and one strand still
-// growing by a particle a frame. Each iteration is 10 frames of the engine with the
-// renderer's hand-over mimicked (positions rewritten in place every frame); the
-// reported time is per frame.
+// A poured level at rest: 12 strands of 250 settled particles (8 sides) and one strand
+// still growing by a particle a frame (400 to 800 particles, rebuilt every 10 frames). Each iteration is 10 frames of
+// the engine with the renderer's hand-over mimicked (positions rewritten in place every frame); the reported time is
+// per frame.
 void BM_PouredLevelFrame(benchmark::State& state) {
   LogCapture quiet;
   Engine engine;
   std::vector<CreamSkin*> skins;
   std::vector<std::vector<Vector3>> strands;
-  const std::vector<Vector3> spiral = Spiral(12 * 250 + 4000);
+  const std::vector<Vector3> spiral = Spiral(12 * 250 + 800);
   for (int s = 0; s < 13; ++s) {
     GameObject* go = GameObject::Create("strand");
     go->AddComponent<MeshFilter>();
     CreamSkin* skin = go->AddComponent<CreamSkin>();
     skin->sides = 8;
     skin->radius = 0.075f;
-    skin->particles.reserve(4000);
+    skin->particles.reserve(1000);
     skins.push_back(skin);
     auto first = spiral.begin() + s * 250;
     strands.emplace_back(first, first + (s < 12 ? 250 : 400));
-    strands.back().reserve(4000);
+    strands.back().reserve(1000);
     engine.tick(1.0f / 60);  // created on different frames, so rebuilds are staggered
   }
   std::size_t growAt = 12 * 250 + 400;
   auto frame = [&] {
-    if (growAt < spiral.size()) strands[12].push_back(spiral[growAt++]);
+    // The growing strand runs from 400 to 800 particles, then starts over as a new pour
+    // would, so it keeps growing however long the benchmark runs.
+    if (strands[12].size() >= 800) {
+      strands[12].resize(400);
+      growAt = 12 * 250 + 400;
+    }
+    strands[12].push_back(spiral[growAt++]);
     for (std::size_t s = 0; s < skins.size(); ++s) skins[s]->particles.assign(strands[s].begin(), strands[s].end());
     engine.tick(1.0f / 60);
   };

@@ -33,7 +33,7 @@ MeshPtr CreamSkinBuilder::Generate(CreamSkinShape& shape, std::span<const Vector
   if (rope.size() < 2) return nullptr;
   shape.sides = ClampSides(shape.sides);
   RopeDescription& description = describer_.BuildRopeDescription(rope, localToWorld, shape.capHead, shape.capTail,
-                                                                  shape.debugMode ? &debugLines_ : nullptr);
+                                                                 shape.debugMode ? &debugLines_ : nullptr);
   RingShape& ringShape = SelectRingShape(shape);
   auto rings =
       assembler_.BuildAllRings(description, particles.back(), shape.capHead, shape.capTail, ringShape, &worldToLocal);

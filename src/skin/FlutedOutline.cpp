@@ -18,7 +18,8 @@ MeshPtr MakeFlutedOutline(int flutes, float fluteDepth, int pointsPerFlute) {
     vertices.emplace_back(static_cast<float>(r * std::cos(phi)), static_cast<float>(r * std::sin(phi)), 0.0f);
   }
   std::vector<std::uint32_t> fan;
-  for (int k = 1; k + 1 < count; ++k) fan.insert(fan.end(), {0u, static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(k + 1)});
+  for (int k = 1; k + 1 < count; ++k)
+    fan.insert(fan.end(), {0u, static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(k + 1)});
   mesh->SetVertices(std::move(vertices));
   mesh->SetIndices(std::move(fan), MeshTopology::Triangles);
   return mesh;

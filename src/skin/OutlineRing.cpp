@@ -60,7 +60,8 @@ Vector3 OutlineRing::GetNextVertexInRing(std::size_t index) const {
 void OutlineRing::BuildRingMesh(const RopeRingDescription& ringDesc, Vector3 pos, Vector3 sideVector, Vector3 forward,
                                 float distance, bool isHeadCap, bool isTailCap, const RopeRing& out) {
   if (outlineMeshVertices_.empty())
-    throw std::invalid_argument("The Outline Mesh of this cream skin has no vertices; give it a closed loop of points.");
+    throw std::invalid_argument(
+        "The Outline Mesh of this cream skin has no vertices; give it a closed loop of points.");
   const std::size_t n = outlineMeshVertices_.size();
   // Lay the outline's plane across the rope, then turn its vertex 0 onto the side vector.
   Quaternion q1 = Quaternion::FromToRotation(hullForward_, forward);

@@ -59,7 +59,7 @@ TEST(TubeAssemblyTest, QuadsJoinEachRingToTheNextAndCloseTheBand) {
   const std::vector<Vector3> particles = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
   MeshPtr mesh = Build(b, shape, particles);
   // 3 rings of 4, 2 bands of 4 quads.
-  const std::vector<std::uint32_t> want = {0, 1, 5, 4, 1, 2, 6, 5, 2, 3, 7, 6, 3, 0, 4, 7,
+  const std::vector<std::uint32_t> want = {0, 1, 5, 4, 1, 2, 6,  5, 2, 3, 7,  6,  3, 0, 4, 7,
                                            4, 5, 9, 8, 5, 6, 10, 9, 6, 7, 11, 10, 7, 4, 8, 11};
   EXPECT_EQ(mesh->GetIndices(0), want);
   ASSERT_EQ(b.assembler().segments().size(), 2u);
@@ -247,9 +247,9 @@ TEST(TubeAssemblyTest, IndexListsKeptFromEarlierBuildsMatchAFreshBuild) {
     bool tamper;
   };
   const Step steps[] = {
-      {"first", 6, 8, false}, {"grown", 9, 8, false},   {"grown again", 12, 8, false}, {"same", 12, 8, false},
-      {"shrunk", 4, 8, false}, {"more sides", 7, 12, false}, {"fewer sides", 7, 5, false},
-      {"tampered", 9, 5, true},  {"after tamper", 10, 5, false},
+      {"first", 6, 8, false},       {"grown", 9, 8, false},   {"grown again", 12, 8, false},
+      {"same", 12, 8, false},       {"shrunk", 4, 8, false},  {"more sides", 7, 12, false},
+      {"fewer sides", 7, 5, false}, {"tampered", 9, 5, true}, {"after tamper", 10, 5, false},
   };
   CreamSkinBuilder kept;
   MeshPtr mesh;

@@ -210,10 +210,16 @@ TEST_F(CreamSkinTest, UnchangedInputsSkipTheRebuildButShowTheSameMesh) {
       {"sides", [](CreamSkin& s) { s.sides = 5; }},
       {"mode", [](CreamSkin& s) { s.RenderMode = CreamSkinRenderMode::Mesh, s.OutlineMesh = MakeFlutedOutline(); }},
       {"outline multiplier", [](CreamSkin& s) { s.outLineMeshRadiusMultiplier = 2; }},
-      {"transform", [](CreamSkin& s) { s.transform().SetPosition({0, 1e-3f, 0}); }},
+      {"transform",
+       [](CreamSkin& s) {
+         s.transform().SetPosition({0, 1e-3f, 0});
+       }},
       {"caps", [](CreamSkin& s) { s.capHead = false; }},
       {"resolution", [](CreamSkin& s) { s.longitudinalResolution = 0.2f; }},
-      {"particle added", [](CreamSkin& s) { s.particles.push_back({5, 0, 0}); }},
+      {"particle added",
+       [](CreamSkin& s) {
+         s.particles.push_back({5, 0, 0});
+       }},
   };
   std::int64_t builds = skin->buildCount();
   for (const auto& c : changes) {

@@ -119,9 +119,9 @@ TEST(OutlineRingTest, OutlineIsTurnedOntoTheRingsFrame) {
   EXPECT_TRUE(Near(out.points[0], pos + side * 1.0f, 1e-5f));  // vertex 0 along the side vector
   for (int k = 0; k < 4; ++k) {
     Vector3 off = out.points[k] - pos;
-    EXPECT_NEAR(off.magnitude(), 1.0f, 1e-5f);               // radius × |d| × multiplier
-    EXPECT_NEAR(Vector3::Dot(off, forward), 0.0f, 1e-5f);    // across the rope
-    EXPECT_GT(Vector3::Dot(out.normals[k], off), 0.0f);      // facing outwards
+    EXPECT_NEAR(off.magnitude(), 1.0f, 1e-5f);             // radius × |d| × multiplier
+    EXPECT_NEAR(Vector3::Dot(off, forward), 0.0f, 1e-5f);  // across the rope
+    EXPECT_GT(Vector3::Dot(out.normals[k], off), 0.0f);    // facing outwards
   }
   // Counter-clockwise about forward: vertex 1 is vertex 0 turned by +90°.
   EXPECT_TRUE(Near(out.points[1] - pos, Quaternion::AngleAxis(90, forward) * side, 1e-5f));

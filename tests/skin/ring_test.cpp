@@ -20,10 +20,8 @@ struct CountCase {
 
 TEST(CircularRingTest, VertexCountsFollowTheWholeDegreeStep) {
   const CountCase cases[] = {
-      {8, 45, 9, 1.0f},
-      {7, 51, 8, 1.0f},  // 0 … 357°: stops short of the first vertex, still v = 7 / 7
-      {3, 120, 4, 1.0f},
-      {100, 3, 121, 1.2f},  // v runs past 1
+      {8, 45, 9, 1.0f},    {7, 51, 8, 1.0f},     // 0 … 357°: stops short of the first vertex, still v = 7 / 7
+      {3, 120, 4, 1.0f},   {100, 3, 121, 1.2f},  // v runs past 1
       {360, 1, 361, 1.0f},
   };
   for (const auto& c : cases) {
@@ -43,7 +41,8 @@ TEST(CircularRingTest, VertexCountsFollowTheWholeDegreeStep) {
 }
 
 TEST(CircularRingTest, SidesAreClampedToAWorkableRange) {
-  const std::pair<int, int> cases[] = {{-4, 3}, {0, 3}, {1, 3}, {2, 3}, {3, 3}, {16, 16}, {360, 360}, {361, 360}, {100000, 360}};
+  const std::pair<int, int> cases[] = {{-4, 3},  {0, 3},     {1, 3},     {2, 3},       {3, 3},
+                                       {16, 16}, {360, 360}, {361, 360}, {100000, 360}};
   for (auto [in, out] : cases) EXPECT_EQ(CreamSkinBuilder::ClampSides(in), out) << in;
 }
 

@@ -123,7 +123,8 @@ struct CapCase {
 
 TEST(RopeDescriberTest, TwoPointsWithAndWithoutCaps) {
   const std::vector<Vector3> skeleton = {{1, 0, 0}, {1, 0, 2}};
-  for (CapCase c : {CapCase{false, false, 2}, CapCase{true, false, 3}, CapCase{false, true, 3}, CapCase{true, true, 4}}) {
+  for (CapCase c :
+       {CapCase{false, false, 2}, CapCase{true, false, 3}, CapCase{false, true, 3}, CapCase{true, true, 4}}) {
     SCOPED_TRACE(testing::Message() << "head " << c.capHead << " tail " << c.capTail);
     RopeDescriber d;
     RopeDescription& rope = d.BuildRopeDescription(skeleton, Matrix4x4::identity(), c.capHead, c.capTail);
