@@ -98,7 +98,10 @@ void BM_SkinRebuild(benchmark::State& state) {
   state.counters["vertices_per_s"] = benchmark::Counter(vertices, benchmark::Counter::kIsIterationInvariantRate);
   state.counters["bytes_per_s"] = benchmark::Counter(bytes, benchmark::Counter::kIsIterationInvariantRate);
   state.counters["bandwidth_bytes_per_s"] = gBandwidth;
-  state.SetLabel("fraction of write bandwidth in bytes_per_s / bandwidth_bytes_per_s");
+  // Share of the machine's single-thread write bandwidth the build reaches, counting
+  // 32 bytes per vertex and 16 per quad.
+  state.counters["write_bw_fraction"] =
+      benchmark::Counter(bytes / gBandwidth, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_SkinRebuild)->ArgsProduct({{500, 2000, 8000}, {8, 16}})->Unit(benchmark::kMicrosecond)->MinTime(0.3);
 
