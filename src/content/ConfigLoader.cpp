@@ -63,13 +63,10 @@ T Guard(std::string_view source, F&& parse) {
   }
 }
 
-std::string Read(const char* file) {
+std::optional<std::string> Read(const char* file) {
   auto text = Files::ReadAssetText(file);
-  if (!text) {
-    Log::Error(std::string("cannot read ") + Files::AssetPath(file) + "; is the asset directory right (--assets)?");
-    return {};
-  }
-  return *text;
+  if (!text) Log::Error(std::string("cannot read ") + Files::AssetPath(file) + "; is the asset directory right (--assets)?");
+  return text;
 }
 
 }  // namespace
@@ -160,13 +157,21 @@ std::optional<DispenserTuning> ConfigLoader::ParseDispenser(std::string_view tex
   });
 }
 
-std::shared_ptr<flavorConfig> ConfigLoader::LoadFlavors() { return ParseFlavors(Read(kFlavorsFile), kFlavorsFile); }
-std::shared_ptr<levelConfig> ConfigLoader::LoadLevels() { return ParseLevels(Read(kLevelsFile), kLevelsFile); }
+std::shared_ptr<flavorConfig> ConfigLoader::LoadFlavors() {
+  auto text = Read(kFlavorsFile);
+  return text ? ParseFlavors(*text, kFlavorsFile) : nullptr;
+}
+std::shared_ptr<levelConfig> ConfigLoader::LoadLevels() {
+  auto text = Read(kLevelsFile);
+  return text ? ParseLevels(*text, kLevelsFile) : nullptr;
+}
 std::shared_ptr<iceCreamConfig> ConfigLoader::LoadIceCreams() {
-  return ParseIceCreams(Read(kIceCreamsFile), kIceCreamsFile);
+  auto text = Read(kIceCreamsFile);
+  return text ? ParseIceCreams(*text, kIceCreamsFile) : nullptr;
 }
 DispenserTuning ConfigLoader::LoadDispenser() {
-  if (auto t = ParseDispenser(Read(kDispenserFile), kDispenserFile)) return *t;
+  auto text = Read(kDispenserFile);
+  if (auto t = text ? ParseDispenser(*text, kDispenserFile) : std::nullopt) return *t;
   Log::Warning("using the built-in dispenser values");
   return {};
 }

@@ -2,6 +2,9 @@
 
 namespace ss {
 
-void RegisterDevScenes() { RegisterEngineDemoScene(); }
+void RegisterDevScenes() {
+  RegisterEngineDemoScene();
+  RegisterPourDemoScene();
+}
 
 }  // namespace ss

@@ -4,4 +4,5 @@ namespace ss {
 // Registers every development scene with the scene manager.
 void RegisterDevScenes();
 void RegisterEngineDemoScene();
+void RegisterPourDemoScene();
 }  // namespace ss

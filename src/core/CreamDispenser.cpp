@@ -12,6 +12,8 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "skin/CreamSkin.h"
 
 namespace ss {
@@ -35,9 +37,14 @@ void CreamDispenser::init() {
       if (model.childCount() > 0)
         if (auto* r = model.GetChild(0)->gameObject().GetComponent<MeshRenderer>()) r->material()->SetColor(f.tapColor);
     }
-    // Seam: the pour button's image (child 0 of tapBtns[i]) takes f.tapBtnColor and the
-    // label at child 1 of its parent shows flavorNameCN / flavorName, once the UI widgets
-    // exist; the development scene colours its own buttons meanwhile.
+    if (i < static_cast<int>(tapBtns.size()) && tapBtns[static_cast<std::size_t>(i)]) {
+      Transform& btn = tapBtns[static_cast<std::size_t>(i)]->transform();
+      if (btn.childCount() > 0)
+        if (auto* img = btn.GetChild(0)->gameObject().GetComponent<Image>()) img->color = f.tapBtnColor;
+      if (Transform* slot = btn.parent(); slot && slot->childCount() > 1)
+        if (auto* label = slot->GetChild(1)->gameObject().GetComponent<Label>())
+          label->SetText(isChinese ? f.flavorNameCN : f.flavorName);
+    }
   }
   strands.clear();
   InvokeRepeating([this] { generateCream(); }, kEmissionPeriod, kEmissionPeriod);

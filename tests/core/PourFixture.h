@@ -14,6 +14,8 @@
 #include "platform/core/Engine.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "skin/CreamSkin.h"
 
 namespace ss::test {
@@ -22,8 +24,11 @@ class PourFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     flavors = std::make_shared<flavorConfig>();
+    int n = 0;
     for (const char* hex : {"FFF3D6", "FF9EB5", "8D5A3B", "B5D99C"}) {
       flavorData f;
+      f.flavorName = "flavour " + std::to_string(n);
+      f.flavorNameCN = "口味" + std::to_string(n++);
       f.creamColor = Color::Hex(hex);
       f.tapColor = Color::Hex(hex) * 0.8f;
       f.tapBtnColor = Color::Hex(hex);
@@ -81,8 +86,8 @@ class PourFixture : public ::testing::Test {
       dispenser->taps.push_back(model);
       auto* bar = GameObject::Create("bar" + std::to_string(i));
       auto* btn = GameObject::Create("btn" + std::to_string(i), bar);
-      GameObject::Create("image", btn);
-      GameObject::Create("label", bar);
+      GameObject::Create("image", btn)->AddComponent<Image>();
+      GameObject::Create("label", bar)->AddComponent<Label>();
       btn->transform().SetLocalPosition({0, 12.5f, 0});
       dispenser->tapBtns.push_back(btn);
     }
