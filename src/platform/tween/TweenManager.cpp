@@ -56,7 +56,11 @@ void TweenManager::Advance(float deltaTime, float unscaledDeltaTime) {
   walking_ = true;
   for (std::size_t i = 0; i < n; ++i) {
     detail::TweenCore* t = active_[i];
-    if (t->killed || t->parent || t->paused || t->complete) continue;
+    if (t->killed || t->parent) {
+      dirty_ = true;  // killed through a handle, or handed to a sequence, since the last step
+      continue;
+    }
+    if (t->paused || t->complete) continue;
     if (t->TargetGone()) {
       t->KillSilently();
       dirty_ = true;
@@ -72,10 +76,15 @@ void TweenManager::Advance(float deltaTime, float unscaledDeltaTime) {
 void TweenManager::Compact() {
   if (walking_) return;  // never while the list is walked; the walk compacts when done
   dirty_ = false;
+  // First drop tweens now played by a sequence, while every entry is still valid:
+  // releasing a killed sequence below frees its nested tweens.
   std::size_t kept = 0;
+  for (std::size_t i = 0; i < active_.size(); ++i)
+    if (!active_[i]->parent) active_[kept++] = active_[i];
+  active_.resize(kept);
+  kept = 0;
   for (std::size_t i = 0; i < active_.size(); ++i) {
     detail::TweenCore* t = active_[i];
-    if (t->parent) continue;  // now played by its sequence
     if (t->killed) {
       Release(t);
       continue;
