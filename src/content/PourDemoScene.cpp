@@ -177,7 +177,7 @@ std::vector<Ref<GameObject>> BuildButtons(PourDemoDriver* driver) {
     auto* label = UiNode("name", slot, {300, 70})->AddComponent<Label>();
     label->gameObject()->GetComponent<RectTransform>()->SetAnchoredPosition({0, -150});
     label->fontSize = 48;
-    label->color = Color::Hex("5D4037");
+    label->SetColor(Color::Hex("5D4037"));
     buttons.push_back(btn);
   }
   return buttons;

@@ -40,7 +40,7 @@ void CreamDispenser::init() {
     if (i < static_cast<int>(tapBtns.size()) && tapBtns[static_cast<std::size_t>(i)]) {
       Transform& btn = tapBtns[static_cast<std::size_t>(i)]->transform();
       if (btn.childCount() > 0)
-        if (auto* img = btn.GetChild(0)->gameObject().GetComponent<Image>()) img->color = f.tapBtnColor;
+        if (auto* img = btn.GetChild(0)->gameObject().GetComponent<Image>()) img->SetColor(f.tapBtnColor);
       if (Transform* slot = btn.parent(); slot && slot->childCount() > 1)
         if (auto* label = slot->GetChild(1)->gameObject().GetComponent<Label>())
           label->SetText(isChinese ? f.flavorNameCN : f.flavorName);
