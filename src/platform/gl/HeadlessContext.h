@@ -23,9 +23,10 @@ class HeadlessContext {
  private:
   HeadlessContext() = default;
   bool CreateContext();
-  void* display_ = nullptr;
-  void* config_ = nullptr;
-  void* context_ = nullptr;
+  // EGL handles as void* keep EGL headers out of this one (unused in the browser build).
+  [[maybe_unused]] void* display_ = nullptr;
+  [[maybe_unused]] void* config_ = nullptr;
+  [[maybe_unused]] void* context_ = nullptr;
 };
 
 }  // namespace ss

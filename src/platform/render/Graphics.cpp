@@ -442,7 +442,8 @@ void Graphics::RenderFrame() {
   cameras_.clear();
   for (Camera* c : RenderRegistry<Camera>::items())
     if (c->isActiveAndEnabled()) cameras_.push_back(c);
-  std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  // std::sort, not stable_sort: the latter may take a heap buffer every frame.
+  std::sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   bool screenCleared = false;
   for (Camera* c : cameras_) {
     DrawCamera(*c);
