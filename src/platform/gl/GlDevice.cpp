@@ -70,6 +70,8 @@ void GlDevice::InitDefaults() {
   glFrontFace(GL_CW);
   // Two samplers cover every draw: the same picture can be a clamped UI image and a
   // tiled surface pattern without two copies.
+  // Seam: a bound sampler overrides TextureDesc::filter, so Nearest is not honoured yet;
+  // add nearest variants (and a pipeline or binding choice) when crisp pixel art needs it.
   glGenSamplers(2, samplers_);
   for (int i = 0; i < 2; ++i) {
     bool repeat = i == static_cast<int>(TextureWrap::Repeat);
