@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CI_FLAGS := $(if $(CI),-DSS_WERROR=ON,)
 ARGS ?=
 
-.PHONY: all deps setup release debug play test test-release test-debug web serve-web demo bench format clean
+.PHONY: all deps setup release debug play test test-release test-debug web web-build serve-web demo bench format clean
 
 all: release
 
@@ -32,7 +32,7 @@ play: release
 
 test: test-release test-debug
 
-test-release: release web
+test-release: release web-build
 	cd build/release && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 # The sanitizer build runs the unit and integration tests (render and web are covered
@@ -40,11 +40,16 @@ test-release: release web
 test-debug: debug
 	cd build/debug && ctest --output-on-failure -j $(JOBS) -L 'unit|integration' --timeout 900
 
-web:
+# `make web` builds the browser version into build/web and serves it on 127.0.0.1:8080;
+# the tests use `web-build`, which only builds.
+web: web-build
+	@echo "web: serving build/web/site on http://127.0.0.1:8080/ (Ctrl-C stops)"
+	cd build/web/site && python3 -m http.server 8080 --bind 127.0.0.1
+
+web-build: deps
 	bash scripts/build-web
 
 serve-web: web
-	cd build/web/site && python3 -m http.server 8080 --bind 127.0.0.1
 
 # A headless run of the game that plays by itself and writes a screenshot and a report.
 demo: release

@@ -1,5 +1,32 @@
+// softserve: one program, three shells. A window when there is a display, --headless for
+// tests and demos, and the browser build of the same code.
+#include <cstdio>
+
+#include "app/Shell.h"
 #include "platform/log/Log.h"
-int main() {
-  ss::Log::Info("softserve");
-  return 0;
+
+int main(int argc, char** argv) {
+  ss::CommandLineResult parsed = ss::ParseCommandLine(argc, argv);
+  if (parsed.exitCode) {
+    std::fputs(parsed.message.c_str(), *parsed.exitCode == 0 ? stdout : stderr);
+    std::fputc('\n', *parsed.exitCode == 0 ? stdout : stderr);
+    return *parsed.exitCode;
+  }
+  ss::ApplyLaunchOptions(parsed.options);
+  ss::RegisterContent();
+
+  std::string why;
+  std::string scene = ss::ChooseStartScene(parsed.options, &why);
+  if (scene.empty()) {
+    ss::Log::Error(why);
+    return 1;
+  }
+  if (!why.empty()) ss::Log::Warning(why);
+
+#ifdef __EMSCRIPTEN__
+  return ss::RunWeb(parsed.options, scene);
+#else
+  if (parsed.options.headless) return ss::RunHeadless(parsed.options, scene);
+  return ss::RunDesktop(parsed.options, scene);
+#endif
 }

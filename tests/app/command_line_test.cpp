@@ -40,10 +40,11 @@ TEST(CommandLine, EveryOptionReachesItsField) {
   std::ofstream(input) << "{\"events\":[]}";
   std::ofstream(publisher) << "{}";
 
-  auto r = Parse({"--data-dir", dir.str() + "/data", "--assets", dir.str(), "--headless", "--frames", "120",
-                  "--fixed-dt", "0.02", "--seed", "4294967295", "--channel", "vivo", "--publisher", publisher,
-                  "--autoplay", "3", "--input", input, "--screenshot", "out/shot.png", "--report", "out/r.json",
-                  "--scene", "ui-demo"});
+  auto r = Parse({"--data-dir", dir.str() + "/data", "--assets",     dir.str(),    "--headless", "--frames",
+                  "120",        "--fixed-dt",        "0.02",         "--seed",     "4294967295", "--channel",
+                  "vivo",       "--publisher",       publisher,      "--autoplay", "3",          "--input",
+                  input,        "--screenshot",      "out/shot.png", "--report",   "out/r.json", "--scene",
+                  "ui-demo"});
   ASSERT_FALSE(r.exitCode) << r.message;
   const LaunchOptions& o = r.options;
   EXPECT_EQ(o.dataDir, dir.str() + "/data");

@@ -166,6 +166,23 @@ TEST_F(MutedAudio, SourcesKeepTimeOnTheEngineClock) {
   EXPECT_EQ(looped->playbackTime(), 0);
 }
 
+TEST(MutedOnPurpose, HeadlessRunsAreMutedWithoutTryingAnOutput) {
+  Engine engine;
+  LogCapture log;
+  Audio::OpenMuted("headless");
+  EXPECT_TRUE(Audio::muted());
+  EXPECT_EQ(Audio::description(), "muted (headless)");
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0) << "muting on purpose is not a fault";
+  auto* source = GameObject::Create("sound")->AddComponent<AudioSource>();
+  source->SetClip(Tone(0.1));
+  source->Play();
+  engine.tick(0.05f);
+  EXPECT_TRUE(source->isPlaying());
+  engine.tick(0.06f);
+  EXPECT_FALSE(source->isPlaying());
+  Audio::Close();
+}
+
 TEST_F(MutedAudio, NoClipMeansNothingPlays) {
   auto* source = GameObject::Create("sound")->AddComponent<AudioSource>();
   source->Play();

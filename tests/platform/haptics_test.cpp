@@ -1,12 +1,12 @@
 // Haptic requests reach the installed device in order; the browser's vibration patterns
 // stay short taps that grow with the strength asked for.
+#include "platform/haptics/Haptics.h"
+
 #include <gtest/gtest.h>
 
 #include <numeric>
 #include <set>
 #include <string>
-
-#include "platform/haptics/Haptics.h"
 
 namespace ss {
 namespace {
@@ -32,11 +32,11 @@ TEST(Haptics, TheRecorderSeesEveryRequestInOrder) {
     Haptics::SelectionChange();
     Haptics::ImpactLight();
     Haptics::Release();
-    EXPECT_EQ(rec.recorder().played(),
-              (std::vector<HapticKind>{HapticKind::ImpactLight, HapticKind::ImpactMedium, HapticKind::ImpactHeavy,
-                                       HapticKind::NotificationSuccess, HapticKind::NotificationWarning,
-                                       HapticKind::NotificationError, HapticKind::SelectionChange,
-                                       HapticKind::ImpactLight}));
+    EXPECT_EQ(
+        rec.recorder().played(),
+        (std::vector<HapticKind>{HapticKind::ImpactLight, HapticKind::ImpactMedium, HapticKind::ImpactHeavy,
+                                 HapticKind::NotificationSuccess, HapticKind::NotificationWarning,
+                                 HapticKind::NotificationError, HapticKind::SelectionChange, HapticKind::ImpactLight}));
     using C = RecordingHaptics::Call;
     const auto& e = rec.recorder().entries;
     ASSERT_EQ(e.size(), 11u);

@@ -54,7 +54,9 @@ TEST(InputState, EdgesLastOneFrameAndHeldLastsUntilRelease) {
       // Up then down in one frame: a release and a new press.
       {{{InputEventKind::PointerDown, {5, 5}, Key::None}}, true, false, true},
       {{{InputEventKind::PointerUp, {5, 5}, Key::None}, {InputEventKind::PointerDown, {6, 6}, Key::None}},
-       true, true, true},
+       true,
+       true,
+       true},
   };
   for (std::size_t i = 0; i < steps.size(); ++i) {
     for (const auto& e : steps[i].push) input.Push(e);
@@ -64,6 +66,7 @@ TEST(InputState, EdgesLastOneFrameAndHeldLastsUntilRelease) {
     EXPECT_EQ(Input::GetPointer(), steps[i].held) << "step " << i;
   }
   EXPECT_EQ(Input::pointerPosition(), Vector2(6, 6));
+  EXPECT_EQ(input.pointerPresses(), 3u);
 }
 
 TEST(InputState, KeyRepeatIsNotANewPress) {
@@ -83,6 +86,7 @@ TEST(InputState, KeyRepeatIsNotANewPress) {
   EXPECT_FALSE(Input::GetKey(Key::Escape));
   // Keys are independent.
   EXPECT_FALSE(Input::GetKeyUp(Key::Enter));
+  EXPECT_EQ(input.keyPresses(), 1u);
 }
 
 TEST(InputState, ThePressTheUITakesIsHiddenFromTheGameButNotFromTheRawState) {
@@ -154,7 +158,7 @@ TEST(InputState, SurfacePositionsMapIntoReferencePixels) {
   const std::vector<SurfaceCase> cases = {
       {0, 0, 1080, 1920, {0, 0}},
       {1080, 1920, 1080, 1920, {1080, 1920}},
-      {270, 480, 540, 960, {540, 960}},      // the desktop window at half size
+      {270, 480, 540, 960, {540, 960}},  // the desktop window at half size
       {135, 900, 540, 960, {270, 1800}},
       // A surface wider than 9:16 shows the frame centred with side margins.
       {1000, 960, 2000, 1920, {540, 960}},

@@ -18,7 +18,8 @@ void Describe(CLI::App& app, LaunchOptions& o) {
   app.add_option("--data-dir", o.dataDir, "Persistent data directory (saves, events.jsonl)");
   app.add_option("--assets", o.assetDir, "Read-only asset directory")->check(CLI::ExistingDirectory);
   app.add_flag("--headless", o.headless, "Run without a window: fixed frame time, a set number of frames");
-  app.add_option("--frames", o.frames, "Frames to run (headless default 300; a window runs until closed)")->check(CLI::PositiveNumber);
+  app.add_option("--frames", o.frames, "Frames to run (headless default 300; a window runs until closed)")
+      ->check(CLI::PositiveNumber);
   // Above a tenth of a second the game would see the same capped frames a window gives.
   app.add_option("--fixed-dt", o.fixedDt, "Headless frame time in seconds")->check(CLI::Range(1e-6, 0.1));
   app.add_option("--seed", o.seed, "Seed of the engine's random generator");
@@ -43,7 +44,8 @@ std::string ChooseStartScene(const LaunchOptions& options, std::string* message)
   if (SceneManager::Has("game")) return "game";
   for (const char* dev : {"ui-demo", "engine-demo"}) {
     if (SceneManager::Has(dev)) {
-      if (message) *message = std::string("the game scene is not built in yet; opening the development scene \"") + dev + "\"";
+      if (message)
+        *message = std::string("the game scene is not built in yet; opening the development scene \"") + dev + "\"";
       return dev;
     }
   }

@@ -9,8 +9,8 @@
 namespace ss {
 
 struct LaunchOptions {
-  std::string dataDir;    // empty: Files picks the platform default
-  std::string assetDir;   // empty: Files picks the default
+  std::string dataDir;   // empty: Files picks the platform default
+  std::string assetDir;  // empty: Files picks the default
   bool headless = false;
   // Frames to run: headless runs default to kDefaultHeadlessFrames; a window runs until
   // closed unless this is given.
@@ -18,7 +18,7 @@ struct LaunchOptions {
   static constexpr int kDefaultHeadlessFrames = 300;
   double fixedDt = 1.0 / 60.0;  // headless frame time in seconds
   std::optional<std::uint32_t> seed;
-  std::string channel;    // distribution channel override for the local publisher
+  std::string channel;  // distribution channel override for the local publisher
   std::string publisherFile;
   int autoplayLevels = 0;  // 0: a person plays
   std::string inputFile;   // scripted pointer / key events (docs/input-replay.md)

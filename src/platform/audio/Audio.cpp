@@ -1,10 +1,10 @@
 #include "platform/audio/Audio.h"
 
-#include <algorithm>
-#include <vector>
-
 #include <AL/al.h>
 #include <AL/alc.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "platform/log/Log.h"
 
@@ -52,8 +52,9 @@ bool Audio::Open(std::optional<std::string> deviceName) {
   s.device = alcOpenDevice(deviceName ? deviceName->c_str() : nullptr);
   if (!s.device) {
     s.description = "muted (no audio output)";
-    Log::Warning("audio: no output device could be opened; the game runs muted (set ALSOFT_DRIVERS=null for a "
-                 "silent device that still plays)");
+    Log::Warning(
+        "audio: no output device could be opened; the game runs muted (set ALSOFT_DRIVERS=null for a "
+        "silent device that still plays)");
     return false;
   }
   s.context = alcCreateContext(s.device, nullptr);
@@ -73,6 +74,14 @@ bool Audio::Open(std::optional<std::string> deviceName) {
   alListenerf(AL_GAIN, s.masterVolume);
   Log::Info("audio: " + s.description);
   return true;
+}
+
+void Audio::OpenMuted(const std::string& reason) {
+  Close();
+  AudioState& s = S();
+  s.open = true;
+  s.muted = true;
+  s.description = "muted (" + reason + ")";
 }
 
 void Audio::Close() {

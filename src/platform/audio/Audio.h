@@ -14,6 +14,9 @@ class Audio {
   // Opens the default output (or the named one; tests name a missing one to get a
   // muted device). Reopens when already open. False when muted.
   static bool Open(std::optional<std::string> deviceName = std::nullopt);
+  // A muted device on purpose: headless runs make no sound, and their sources then follow
+  // the engine's fixed-step clock, so a run is the same every time.
+  static void OpenMuted(const std::string& reason);
   // Releases every device source and buffer; sources and clips make new ones on their
   // next play.
   static void Close();

@@ -12,7 +12,8 @@ std::shared_ptr<AudioClip> AudioClip::FromPcm16(std::string name, std::vector<st
     return nullptr;
   }
   if (sampleRate < 8000 || sampleRate > 192000) {
-    Log::Error("audio clip \"" + name + "\": sample rate " + std::to_string(sampleRate) + " Hz is outside 8000..192000");
+    Log::Error("audio clip \"" + name + "\": sample rate " + std::to_string(sampleRate) +
+               " Hz is outside 8000..192000");
     return nullptr;
   }
   if (samples.size() % static_cast<std::size_t>(channels) != 0) {

@@ -1,9 +1,9 @@
 #include "platform/audio/AudioSource.h"
 
+#include <AL/al.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <AL/al.h>
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"

@@ -38,8 +38,7 @@ std::vector<std::int16_t> ToPcm(const std::vector<double>& x, double peak) {
 std::size_t Frames(double seconds) { return static_cast<std::size_t>(seconds * kRate); }
 
 // A soft note: a sine with a little second harmonic, quick attack, exponential decay.
-void AddNote(std::vector<double>& x, double start, double frequency, double duration, double amplitude,
-             double decay) {
+void AddNote(std::vector<double>& x, double start, double frequency, double duration, double amplitude, double decay) {
   std::size_t first = Frames(start);
   std::size_t n = Frames(duration);
   for (std::size_t i = 0; i < n && first + i < x.size(); ++i) {
@@ -101,7 +100,7 @@ std::shared_ptr<AudioClip> Pop() {
 
 std::shared_ptr<AudioClip> CoinChime() {
   std::vector<double> x(Frames(0.6));
-  AddNote(x, 0.0, 987.77, 0.6, 0.8, 9);    // B5
+  AddNote(x, 0.0, 987.77, 0.6, 0.8, 9);     // B5
   AddNote(x, 0.08, 1318.51, 0.52, 1.0, 7);  // E6
   return AudioClip::FromPcm16("coin", ToPcm(x, 0.6), 1, kSampleRate);
 }

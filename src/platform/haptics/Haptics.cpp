@@ -22,13 +22,20 @@ constexpr std::array<int, 1> kSelection = {8};
 
 std::span<const int> PatternOf(HapticKind kind) {
   switch (kind) {
-    case HapticKind::ImpactLight: return kLight;
-    case HapticKind::ImpactMedium: return kMedium;
-    case HapticKind::ImpactHeavy: return kHeavy;
-    case HapticKind::NotificationSuccess: return kSuccess;
-    case HapticKind::NotificationWarning: return kWarning;
-    case HapticKind::NotificationError: return kError;
-    case HapticKind::SelectionChange: return kSelection;
+    case HapticKind::ImpactLight:
+      return kLight;
+    case HapticKind::ImpactMedium:
+      return kMedium;
+    case HapticKind::ImpactHeavy:
+      return kHeavy;
+    case HapticKind::NotificationSuccess:
+      return kSuccess;
+    case HapticKind::NotificationWarning:
+      return kWarning;
+    case HapticKind::NotificationError:
+      return kError;
+    case HapticKind::SelectionChange:
+      return kSelection;
   }
   return kLight;
 }
@@ -42,13 +49,20 @@ std::unique_ptr<HapticDevice>& Slot() {
 
 std::string_view HapticKindName(HapticKind kind) {
   switch (kind) {
-    case HapticKind::ImpactLight: return "impact light";
-    case HapticKind::ImpactMedium: return "impact medium";
-    case HapticKind::ImpactHeavy: return "impact heavy";
-    case HapticKind::NotificationSuccess: return "notification success";
-    case HapticKind::NotificationWarning: return "notification warning";
-    case HapticKind::NotificationError: return "notification error";
-    case HapticKind::SelectionChange: return "selection change";
+    case HapticKind::ImpactLight:
+      return "impact light";
+    case HapticKind::ImpactMedium:
+      return "impact medium";
+    case HapticKind::ImpactHeavy:
+      return "impact heavy";
+    case HapticKind::NotificationSuccess:
+      return "notification success";
+    case HapticKind::NotificationWarning:
+      return "notification warning";
+    case HapticKind::NotificationError:
+      return "notification error";
+    case HapticKind::SelectionChange:
+      return "selection change";
   }
   return "unknown";
 }
@@ -65,10 +79,13 @@ void BrowserHaptics::Play(HapticKind kind) {
   // then returns false and nothing happens, which is what the game wants.
   EM_ASM(
       {
-        if (typeof navigator !== 'undefined' && navigator.vibrate) {
+        if (typeof navigator != = 'undefined' && navigator.vibrate) {
           var pattern = [];
           for (var i = 0; i < $1; ++i) pattern.push(HEAP32[($0 >> 2) + i]);
-          try { navigator.vibrate(pattern); } catch (e) {}
+          try {
+            navigator.vibrate(pattern);
+          } catch (e) {
+          }
         }
       },
       p.data(), static_cast<int>(p.size()));

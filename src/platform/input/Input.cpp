@@ -19,7 +19,8 @@ InputModule::InputModule() = default;
 InputModule::~InputModule() = default;
 
 void InputModule::Push(const InputEvent& event) {
-  if (event.kind == InputEventKind::PointerMove && count_ > 0 && queue_[count_ - 1].kind == InputEventKind::PointerMove) {
+  if (event.kind == InputEventKind::PointerMove && count_ > 0 &&
+      queue_[count_ - 1].kind == InputEventKind::PointerMove) {
     queue_[count_ - 1].position = event.position;
     return;
   }
@@ -51,6 +52,7 @@ void InputModule::Apply(const InputEvent& e) {
       // A second down without an up (a lost release) still counts as a new press.
       pointer_.down = true;
       pointer_.held = true;
+      ++pointerPresses_;
       pointer_.pressOnUI = router_ && router_(e);
       return;
     case InputEventKind::PointerUp:
@@ -70,7 +72,10 @@ void InputModule::Apply(const InputEvent& e) {
     case InputEventKind::KeyPress:
       if (!Valid(e.key)) return;
       // Key repeat from the system arrives as further presses of a held key: not new.
-      if (!keyHeld_[Index(e.key)]) keyDown_[Index(e.key)] = true;
+      if (!keyHeld_[Index(e.key)]) {
+        keyDown_[Index(e.key)] = true;
+        ++keyPresses_;
+      }
       keyHeld_[Index(e.key)] = true;
       return;
     case InputEventKind::KeyRelease:

@@ -60,6 +60,10 @@ class InputModule final : public EngineModule {
   void OnInput() override;
 
   const PointerState& pointer() const { return pointer_; }
+  // Presses since the module was made (pointer downs; new key downs): the browser page and
+  // tests read them to see that input arrives at all.
+  std::uint64_t pointerPresses() const { return pointerPresses_; }
+  std::uint64_t keyPresses() const { return keyPresses_; }
   bool keyDown(Key k) const { return Valid(k) && keyDown_[Index(k)]; }
   bool keyHeld(Key k) const { return Valid(k) && keyHeld_[Index(k)]; }
   bool keyUp(Key k) const { return Valid(k) && keyUp_[Index(k)]; }
@@ -76,6 +80,7 @@ class InputModule final : public EngineModule {
   PointerRouter router_;
   std::unique_ptr<InputReplay> replay_;
   PointerState pointer_;
+  std::uint64_t pointerPresses_ = 0, keyPresses_ = 0;
   std::bitset<kKeyCount> keyDown_, keyHeld_, keyUp_;
 };
 

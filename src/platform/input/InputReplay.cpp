@@ -1,7 +1,6 @@
 #include "platform/input/InputReplay.h"
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/files/Files.h"

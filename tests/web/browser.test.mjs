@@ -1,0 +1,193 @@
+// The browser build in Chromium: the page loads, the game runs frame after frame, draws
+// a picture, takes pointer and key input at the right place, and (in the development UI
+// scene) a click on its button changes its label. Screenshots go to build/web-test/.
+//
+// Needs: build/web/site (make web-build), Debian's /usr/bin/chromium, and playwright-core
+// from this folder's lock file (npm ci; no browser download).
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { mkdtempSync, mkdirSync, rmSync, existsSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '../..');
+const siteDir = process.env.SS_WEB_DIR || path.join(root, 'build/web/site');
+const shotDir = path.join(root, 'build/web-test');
+const chromiumPath = process.env.SS_CHROMIUM || '/usr/bin/chromium';
+
+let server;
+let baseUrl;
+let context;
+let profileDir;
+
+// Serves the site on a free port; the first line python prints names it.
+function serve(dir) {
+  return new Promise((resolve, reject) => {
+    const child = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1'], {
+      cwd: dir, stdio: ['ignore', 'pipe', 'pipe'],
+    });
+    let out = '';
+    const timer = setTimeout(() => reject(new Error('http.server did not start: ' + out)), 15000);
+    timer.unref();
+    child.stdout.on('data', (chunk) => {
+      out += chunk;
+      const m = /port (\d+)/.exec(out);
+      if (m) {
+        clearTimeout(timer);
+        resolve({ child, url: `http://127.0.0.1:${m[1]}` });
+      }
+    });
+    child.stderr.on('data', () => {});  // request log
+    child.on('exit', (code) => reject(new Error(`http.server exited with ${code}: ${out}`)));
+  });
+}
+
+before(async () => {
+  assert.ok(existsSync(path.join(siteDir, 'softserve.wasm')), `no web build in ${siteDir}: run make web-build`);
+  mkdirSync(shotDir, { recursive: true });
+  ({ child: server, url: baseUrl } = await serve(siteDir));
+  profileDir = mkdtempSync(path.join(tmpdir(), 'softserve-chromium-'));
+  // A persistent context keeps IndexedDB across page loads, as a real profile would.
+  context = await chromium.launchPersistentContext(profileDir, {
+    executablePath: chromiumPath,
+    headless: true,
+    viewport: { width: 540, height: 960 },
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'],
+  });
+});
+
+after(async () => {
+  if (context) await context.close();
+  if (server) server.kill();
+  if (profileDir) rmSync(profileDir, { recursive: true, force: true });
+});
+
+// Opens the page on a scene and waits until it has run `frames` frames. Returns the page
+// and the console lines seen so far (the array keeps filling).
+async function open(scene, frames = 30) {
+  const page = await context.newPage();
+  const lines = [];
+  let missing;
+  const sceneMissing = new Promise((resolve) => { missing = resolve; });
+  page.on('console', (msg) => {
+    lines.push(msg.text());
+    if (msg.text().includes('no scene is called')) missing();
+  });
+  page.on('pageerror', (err) => lines.push('pageerror: ' + err.message));
+  await page.goto(`${baseUrl}/index.html?scene=${encodeURIComponent(scene)}`);
+  const running = page.waitForFunction((n) => window.softserve && window.softserve.frame() >= n, frames,
+    { timeout: 60000 });
+  const outcome = await Promise.race([running.then(() => 'running'), sceneMissing.then(() => 'missing')])
+    .catch((e) => { throw new Error(`the ${scene} scene did not run ${frames} frames (${e.message}); console:\n` +
+      lines.join('\n')); });
+  if (outcome === 'missing') {
+    await page.close();
+    return { missing: true, lines };
+  }
+  return { page, lines };
+}
+
+// Distinct colours in the canvas's current picture, counted on a coarse grid.
+async function colours(page) {
+  return page.evaluate(() => {
+    const src = document.getElementById('canvas');
+    const c = document.createElement('canvas');
+    c.width = 54;
+    c.height = 96;
+    const g = c.getContext('2d');
+    g.drawImage(src, 0, 0, c.width, c.height);
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    const seen = new Set();
+    for (let i = 0; i < d.length; i += 4) seen.add((d[i] >> 3) << 10 | (d[i + 1] >> 3) << 5 | (d[i + 2] >> 3));
+    return seen.size;
+  });
+}
+
+// Page coordinates of a point given in reference pixels (1080 × 1920, origin top left).
+async function pagePoint(page, x, y) {
+  const box = await page.locator('#canvas').boundingBox();
+  return { x: box.x + (x / 1080) * box.width, y: box.y + (y / 1920) * box.height };
+}
+
+test('the engine demo runs, draws, keeps 9:16 and takes pointer and key input', async () => {
+  const { page, lines, missing } = await open('engine-demo');
+  assert.ok(!missing, 'the engine demo scene is built in: ' + lines.join('\n'));
+  assert.equal(await page.evaluate(() => window.softserve.scene()), 'engine-demo');
+
+  // Frames keep coming.
+  const f0 = await page.evaluate(() => window.softserve.frame());
+  await page.waitForTimeout(500);
+  const f1 = await page.evaluate(() => window.softserve.frame());
+  assert.ok(f1 > f0 + 5, `frames advance: ${f0} -> ${f1}`);
+
+  const box = await page.locator('#canvas').boundingBox();
+  assert.ok(Math.abs(box.width / box.height - 9 / 16) < 0.01, `canvas is 9:16: ${box.width}x${box.height}`);
+
+  // A click lands where it was made, in reference pixels.
+  const before = await page.evaluate(() => window.softserve.pointer().presses);
+  const at = await pagePoint(page, 270, 1440);
+  await page.mouse.click(at.x, at.y);
+  await page.waitForFunction((n) => window.softserve.pointer().presses > n, before, { timeout: 5000 });
+  const p = await page.evaluate(() => window.softserve.pointer());
+  assert.ok(Math.abs(p.x - 270) < 4 && Math.abs(p.y - 1440) < 4, `pointer at ${p.x},${p.y}`);
+
+  // The back key reaches the game.
+  const keys = await page.evaluate(() => window.softserve.keyPresses());
+  await page.keyboard.press('Escape');
+  await page.waitForFunction((n) => window.softserve.keyPresses() > n, keys, { timeout: 5000 });
+
+  // The save folder is mounted on IndexedDB.
+  const dbs = await page.evaluate(async () => (await indexedDB.databases()).map((d) => d.name));
+  assert.ok(dbs.includes('/data'), `IndexedDB databases: ${dbs}`);
+
+  await page.screenshot({ path: path.join(shotDir, 'engine-demo.png') });
+  assert.ok(!lines.some((l) => l.startsWith('pageerror')), lines.join('\n'));
+  await page.close();
+});
+
+// The development UI scene shows a button that changes a label. It reports, as probes,
+// the button's rectangle ("ui-demo.button": "x,y,width,height" in reference pixels) and
+// the label's text ("ui-demo.label").
+test('a click on the UI demo button changes its label', async (t) => {
+  const { page, lines, missing } = await open('ui-demo', 10);
+  if (missing) {
+    // Seam: until the UI system's "ui-demo" scene is built in, this test has nothing to
+    // click; the engine demo test above covers the shell.
+    t.skip('the ui-demo scene is not in this build yet');
+    return;
+  }
+  const rect = await page.evaluate(() => window.softserve.probe('ui-demo.button'));
+  const label0 = await page.evaluate(() => window.softserve.probe('ui-demo.label'));
+  assert.match(rect, /^[\d.]+,[\d.]+,[\d.]+,[\d.]+$/, `button rectangle probe: "${rect}"`);
+  const [x, y, w, h] = rect.split(',').map(Number);
+  assert.ok(await colours(page) > 4, 'the canvas shows the UI, not one flat colour');
+  await page.screenshot({ path: path.join(shotDir, 'ui-demo-before.png') });
+
+  const at = await pagePoint(page, x + w / 2, y + h / 2);
+  await page.mouse.click(at.x, at.y);
+  await page.waitForFunction((l) => window.softserve.probe('ui-demo.label') !== l, label0, { timeout: 5000 })
+    .catch(() => assert.fail(`the label stayed "${label0}"; console:\n${lines.join('\n')}`));
+  const label1 = await page.evaluate(() => window.softserve.probe('ui-demo.label'));
+  assert.notEqual(label1, label0);
+  await page.waitForTimeout(200);  // let the new label be drawn
+  await page.screenshot({ path: path.join(shotDir, 'ui-demo-after.png') });
+  await page.close();
+});
+
+// The pour demo draws the 3D scene and the UI together: a real picture in WebGL 2.
+test('a 3D scene with UI draws a picture in WebGL 2', async (t) => {
+  const { page, missing } = await open('pour-demo', 20);
+  if (missing) {
+    t.skip('the pour-demo scene is not in this build');
+    return;
+  }
+  const n = await colours(page);
+  assert.ok(n > 8, `the canvas shows a picture (${n} colours on a coarse grid)`);
+  await page.screenshot({ path: path.join(shotDir, 'pour-demo.png') });
+  await page.close();
+});
