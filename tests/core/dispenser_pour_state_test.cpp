@@ -137,7 +137,7 @@ TEST_F(PourFixture, InitPlacesTheTapAndColoursTheTapModels) {
     auto* r = dispenser->taps[i]->transform().GetChild(0)->gameObject().GetComponent<MeshRenderer>();
     EXPECT_EQ(r->sharedMaterial()->color(), flavors->flavorData[tapFlavor[i]].tapColor) << i;
     Transform& btn = dispenser->tapBtns[i]->transform();
-    EXPECT_EQ(btn.GetChild(0)->gameObject().GetComponent<Image>()->color(), flavors->flavorData[tapFlavor[i]].tapBtnColor);
+    EXPECT_EQ(btn.GetChild(0)->gameObject().GetComponent<Image>()->color, flavors->flavorData[tapFlavor[i]].tapBtnColor);
     EXPECT_EQ(btn.parent()->GetChild(1)->gameObject().GetComponent<Label>()->text(), "口味" + std::to_string(tapFlavor[i]));
   }
   // Procedural levels take the drawn flavours instead.
