@@ -40,15 +40,21 @@ void CircularRing::BuildRingDefault(const RopeRingDescription& ringDesc, Vector3
   // threshold the normals are zero, as normalising would give.
   const float len = w.magnitude();
   const float inv = len > kNormalizeEpsilon ? 1.0f / len : 0.0f;
+  const bool cap = isHeadCap || isTailCap;
   Vector3 capNormal = isHeadCap ? -ringDesc.outForward : -ringDesc.inForward;
   // A matrix is linear: taking the ring's centre and its three terms into local space
   // once gives every vertex in local space, instead of converting each one afterwards.
   if (space) {
-    pos = space->MultiplyPoint3x4(pos);
-    w = space->MultiplyVector(w);
-    b = space->MultiplyVector(b);
-    c = space->MultiplyVector(c);
-    capNormal = space->MultiplyVector(capNormal);
+    const float* m = space->m;
+    auto vec = [m](Vector3 v) {
+      return Vector3{m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
+                     m[2] * v.x + m[6] * v.y + m[10] * v.z};
+    };
+    pos = vec(pos) + Vector3{m[12], m[13], m[14]};
+    w = vec(w);
+    b = vec(b);
+    c = vec(c);
+    if (cap) capNormal = vec(capNormal);
   }
   const std::size_t n = cos_.size();
   Vector3* points = out.points.data();
@@ -62,7 +68,7 @@ void CircularRing::BuildRingDefault(const RopeRingDescription& ringDesc, Vector3
     normals[k] = offset * inv;
   }
   // A cap closes the tube, so it faces away from it rather than outwards.
-  if (isHeadCap || isTailCap)
+  if (cap)
     for (std::size_t k = 0; k < n; ++k) normals[k] = capNormal;
 }
 

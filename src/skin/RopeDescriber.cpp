@@ -11,6 +11,13 @@ namespace {
 // thickness: thin and thick strands round their corners alike.
 constexpr float kArcRadius = 1.0f;
 
+// Normalising with one reciprocal instead of three divisions: the rope runs this for
+// every skeleton point of every build. Same zero threshold as Vector3::normalized.
+inline Vector3 Unit(Vector3 v) {
+  float m = v.magnitude();
+  return m > kNormalizeEpsilon ? v * (1.0f / m) : Vector3();
+}
+
 // v turned by the shortest arc from unit a to unit b. With w = a × b and c = a · b the
 // turn is v c + w × v + w (w · v) / (1 + c): the same rotation as the angle–axis form,
 // without the arc cosine, sine and cosine it would cost at every skeleton point.
@@ -23,7 +30,7 @@ Vector3 TurnByShortestArc(Vector3 a, Vector3 b, Vector3 v) {
 }
 }  // namespace
 
-RopeDescriber::RopeDescriber() { _description.RingDescriptions.reserve(16); }
+RopeDescriber::RopeDescriber() = default;
 
 const std::vector<Vector3>& RopeDescriber::CalculateSideVectors(std::span<const Vector3> skeleton,
                                                                 const Matrix4x4& localToWorld) {
@@ -41,8 +48,8 @@ const std::vector<Vector3>& RopeDescriber::CalculateSideVectors(std::span<const 
   // Carry it round every joint by the turn of the rope there, so it never twists.
   Vector3 a = d;
   for (std::size_t i = 1; i + 1 < n; ++i) {
-    Vector3 b = (skeleton[i + 1] - skeleton[i]).normalized();
-    _sideVectors.push_back(TurnByShortestArc(a, b, _sideVectors.back()).normalized());
+    Vector3 b = Unit(skeleton[i + 1] - skeleton[i]);
+    _sideVectors.push_back(Unit(TurnByShortestArc(a, b, _sideVectors.back())));
     a = b;
   }
   _sideVectors.push_back(_sideVectors.back());
@@ -56,13 +63,13 @@ RopeDescription& RopeDescriber::BuildRopeDescription(std::span<const Vector3> sk
   RopeDescription& rope = _description;
   std::vector<RopeRingDescription>& list = rope.RingDescriptions;
   const std::size_t count = skeleton.size();
-  list.clear();
-  // Entries link by address: reserve room for both caps first so nothing moves. The head
-  // cap gets slot 0 up front instead of being inserted in front of everything at the end.
-  list.reserve(count + 2);
+  // Entries link by address, so the list is sized once, caps included, and nothing moves
+  // afterwards; the head cap takes slot 0 up front instead of being inserted in front of
+  // everything at the end. Entries left from the last build are overwritten field by
+  // field rather than cleared and constructed again.
   const std::size_t first = capHead ? 1 : 0;
-  if (capHead) list.emplace_back();
   const std::size_t last = first + count - 1;
+  list.resize(count + (capHead ? 1 : 0) + (capTail ? 1 : 0));
 
   // Passes 1 to 5 (entries, side vectors, joint positions, distances, order fix) run
   // in one sweep: each needs only the entry itself and the one before it, so the list
@@ -71,11 +78,13 @@ RopeDescription& RopeDescriber::BuildRopeDescription(std::span<const Vector3> sk
   float total = 0;
   Vector3 previousOutBeforeExchange;
   for (std::size_t i = 0; i < count; ++i) {
-    RopeRingDescription& e = list.emplace_back();
+    RopeRingDescription& e = list[first + i];
     e.boneIndex = static_cast<std::int32_t>(i);
     e.ringIndex = static_cast<std::int32_t>(i);
     e.bonePosition = skeleton[i];
     e.outSideVector = _sideVectors[i];
+    e.next = nullptr;
+    e.previous = nullptr;
     if (i > 0) {
       e.previous = &list[first + i - 1];
       e.previous->next = &e;
@@ -87,7 +96,7 @@ RopeDescription& RopeDescriber::BuildRopeDescription(std::span<const Vector3> sk
     } else {
       // Side vectors are unit (or zero) already, so their sum needs the only normalising.
       e.inSideVector = e.previous->outSideVector;
-      e.sideVector = (e.previous->outSideVector + e.outSideVector).normalized();
+      e.sideVector = Unit(e.previous->outSideVector + e.outSideVector);
       // cos of the angle α between the entry side vector and the middle one (1 when
       // either is zero, the angle being 0 then), without going through degrees and back.
       float denom = std::sqrt(e.inSideVector.sqrMagnitude() * e.sideVector.sqrMagnitude());
@@ -115,22 +124,27 @@ RopeDescription& RopeDescriber::BuildRopeDescription(std::span<const Vector3> sk
     }
   }
 
-  // 6. Forward directions.
+  // 6. Forward directions. The way from one entry's out-position to the next one's
+  // in-position is the first's out-forward and the second's in-forward alike, so each
+  // link is normalised once.
+  Vector3 link;  // from the previous entry's out-position to this entry's in-position
   for (std::size_t k = first; k <= last; ++k) {
     RopeRingDescription& e = list[k];
+    Vector3 nextLink = k == last ? Vector3() : Unit(e.next->inPosition - e.outPosition);
     if (k == first) {
-      e.inForward = e.middleForward = e.outForward = (e.next->inPosition - e.outPosition).normalized();
+      e.inForward = e.middleForward = e.outForward = nextLink;
     } else if (k == last) {
-      e.inForward = e.middleForward = e.outForward = (e.inPosition - e.previous->outPosition).normalized();
+      e.inForward = e.middleForward = e.outForward = link;
     } else {
-      e.outForward = (e.next->inPosition - e.outPosition).normalized();
-      e.inForward = (e.inPosition - e.previous->outPosition).normalized();
-      e.middleForward = (e.outPosition - e.inPosition).normalized();
+      e.outForward = nextLink;
+      e.inForward = link;
+      e.middleForward = Unit(e.outPosition - e.inPosition);
       // A straight joint has no span of its own: it faces where the rope goes next.
       // (They are normalised already: "normalises to zero" is "is zero".)
       if (e.inForward.sqrMagnitude() == 0.0f) e.inForward = e.outForward;
       if (e.middleForward.sqrMagnitude() == 0.0f) e.middleForward = e.outForward;
     }
+    link = nextLink;
   }
 
   // 7. Debug lines.
@@ -155,8 +169,9 @@ RopeDescription& RopeDescriber::BuildRopeDescription(std::span<const Vector3> sk
     list[first].previous = &list[0];
   }
   if (capTail) {
-    RopeRingDescription& end = list.back();
-    RopeRingDescription& clone = list.emplace_back(end.Clone());
+    RopeRingDescription& end = list[last];
+    RopeRingDescription& clone = list[last + 1];
+    clone = end.Clone();
     clone.previous = &end;
     end.next = &clone;
   }
