@@ -109,6 +109,8 @@ TEST(FontCoverage, EveryTextInSourcesAndAssetsHasItsGlyphs) {
 
   std::map<char32_t, std::string> shown;
   for (char32_t c = 0x21; c < 0x7F; ++c) shown.emplace(c, "printable ASCII");
+  // Spaces draw nothing but lay out by their advance, so the font needs them too.
+  for (char32_t c : {U' ', U'\u00A0', U'\u3000'}) shown.emplace(c, "spaces");
   std::size_t sourceFiles = 0, assetFiles = 0;
   for (const auto& entry : fs::recursive_directory_iterator(src)) {
     const std::string ext = entry.path().extension().string();

@@ -14,7 +14,7 @@ class UiPageView : public UiTest {
   void SetUp() override {
     Canvas* canvas = ui::CreateCanvas("canvas");
     RectTransform* view = ui::CreateRect("shop", canvas->gameObject(), {1080, 1200});
-    view->gameObject()->AddComponent<Image>()->color = Color::white();
+    view->gameObject()->AddComponent<Image>();
     pages_ = view->gameObject()->AddComponent<PageView>();
     RectTransform* content = ui::CreateRect("content", view->gameObject());
     pages_->content = content->gameObject();

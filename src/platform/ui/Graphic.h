@@ -22,6 +22,7 @@ struct UiPaint {
 class Graphic : public Component {
  public:
   Color color = Color::white();
+  void SetColor(Color c) { color = c; }
   // Takes part in hit tests (a press on it is the UI's, not the game's).
   bool raycastTarget = true;
 
