@@ -49,7 +49,9 @@ TEST(Instantiate, RepointsReferencesIntoTheCopiedTree) {
   EXPECT_EQ(ch->list[0].get(), copyTip);
   EXPECT_EQ(ch->list[1].get(), world);
   EXPECT_EQ(ch->value, 7);
-  EXPECT_EQ(ch->awakes, 1);
+  EXPECT_EQ(ch->awakes, h->awakes + 1);  // copied field, then the copy's own Awake
+  EXPECT_TRUE(copy->activeInHierarchy());
+  EXPECT_TRUE(copyTip->activeInHierarchy());
   EXPECT_EQ(copy->transform().position(), Vector3(10, 0, 0));
   // The original is untouched.
   EXPECT_EQ(h->inside.get(), tip);

@@ -516,6 +516,10 @@ GameObject* CloneTree(const GameObject& src, Transform* parent) {
   return copy;
 }
 
+// The copied tree wakes up only once it is complete and the copy scope is closed, so
+// Awake and OnEnable see finished references and cannot take reserved ids.
+void ActivateCopy(GameObject* copy) { copy->PropagateActive(true); }
+
 static GameObject* InstantiateImpl(const GameObject* original, Transform* parent, const Vector3* pos,
                                    const Quaternion* rot) {
   if (!original) {
@@ -535,7 +539,11 @@ static GameObject* InstantiateImpl(const GameObject* original, Transform* parent
   ObjectRegistry::SetActiveCopy(nullptr);
   // Ids reserved for objects that were not copied (none normally) are given back.
   for (std::size_t i = scope.next; i < scope.order.size(); ++i) ObjectRegistry::Release(scope.order[i]);
-  copy->transform().SetParent(parent, false);  // activates the tree
+  if (parent) {
+    copy->transform().SetParent(parent, false);  // activates the tree
+  } else {
+    ActivateCopy(copy);
+  }
   if (pos) copy->transform().SetPosition(*pos);
   if (rot) copy->transform().SetRotation(*rot);
   return copy;

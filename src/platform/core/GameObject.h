@@ -97,6 +97,7 @@ class GameObject final : public Object {
   friend class Component;
   friend class Transform;
   friend GameObject* CloneTree(const GameObject&, Transform*);
+  friend void ActivateCopy(GameObject* copy);
   GameObject(Engine& engine, std::string name);
   struct CloneTag {};
   GameObject(const GameObject& src, CloneTag);
