@@ -80,6 +80,20 @@ TEST_F(TweenTest, DestroyedTargetEndsTheTweenWithoutACallback) {
   EXPECT_EQ(c.completes, 0);
 }
 
+TEST_F(TweenTest, ATargetAlreadyGoneEndsTheTweenAtItsFirstStep) {
+  GameObject* go = Make();
+  Ref<GameObject> ref = go;
+  DestroyImmediate(go);
+  float v = 0;
+  Counts c;
+  Tween t = Counted(Tweens::To([&] { return v; }, [&](float x) { v = x; }, 1.0f, 1.0f).SetTarget(ref), c);
+  EXPECT_TRUE(t.id().serial != 0);
+  EXPECT_FALSE(t.IsActive());
+  Run(2);
+  EXPECT_EQ(v, 0.0f);
+  EXPECT_EQ(c.updates + c.completes + c.kills, 0);
+}
+
 TEST_F(TweenTest, DestroyedComponentTargetIsNeverWrittenAgain) {
   GameObject* go = Make();
   auto* gauge = go->AddComponent<Gauge>();
@@ -104,7 +118,7 @@ TEST_F(TweenTest, DestroyedSequenceTargetStopsEveryStepAndCallback) {
                    .Append(Tweens::MoveLocalX(go->transform(), 1.0f, 0.5f))
                    .AppendCallback(Note(events, "between"))
                    .Append(Tweens::Scale(go->transform(), 2.0f, 0.5f));
-  Counted(Tween(s.id()), c);
+  Counted(s, c);
   Run(2);
   DestroyImmediate(go);
   Run(10);

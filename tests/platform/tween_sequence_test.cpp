@@ -143,6 +143,20 @@ TEST_F(SequenceTest, YoyoPlaysTheTimelineBackwards) {
   EXPECT_EQ(steps, 3);
 }
 
+TEST_F(SequenceTest, CallbacksRunOnForwardPassesOnly) {
+  Sequence s = Tweens::NewSequence()
+                   .Append(X(1, 0.5f))
+                   .AppendCallback(Note(events, "half"))
+                   .Append(Y(1, 0.5f))
+                   .SetLoops(3, LoopType::Yoyo);
+  Run(16);  // out and back
+  EXPECT_EQ(events.size(), 1u);
+  EXPECT_EQ(pos(), Vector3(0, 0, 0));
+  Run(8);  // out again
+  EXPECT_EQ(events.size(), 2u);
+  EXPECT_FALSE(s.IsActive());
+}
+
 TEST_F(SequenceTest, BreathingLoopScalesThroughItsThreeSteps) {
   // Scale to 0.8 over 0.6 s, to 1.05 over 0.75 s, to 1 over 0.15 s, forever (default easing).
   Sequence breathing = Tweens::NewSequence(go)

@@ -171,6 +171,15 @@ TEST_F(TweenTest, LoopsRestartYoyoAndIncrement) {
   }
 }
 
+TEST_F(TweenTest, YoyoReplaysTheCurveBackwards) {
+  float v = 0;
+  Tweens::To([&] { return v; }, [&](float x) { v = x; }, 10.0f, 1.0f).SetLoops(2, LoopType::Yoyo);
+  Run(10);  // 1.25: a quarter into the way back, where the way out was at 0.75
+  EXPECT_FLOAT_EQ(v, 10 * (1 - 0.25f * 0.25f));
+  Run(6);
+  EXPECT_EQ(v, 0.0f);
+}
+
 TEST_F(TweenTest, EndlessLoopsNeverComplete) {
   float v = 0;
   int completes = 0;
@@ -360,14 +369,17 @@ TEST_F(TweenTest, PunchSwingsAroundTheStartAndReturnsExactly) {
     const Vector3 start(1.5f, 1.5f, 1.5f);
     go->transform().SetLocalScale(start);
     Tween t = Tweens::PunchScale(go->transform(), {0.2f, 0.2f, 0.2f}, 0.5f, c.vibrations, c.elasticity);
-    float highest = 0, lowest = 0;
+    float highest = 0, lowest = 0, lastFifth = 0;
     for (int i = 0; i < 400 && t.IsActive(); ++i) {
       engine.tick(1.0f / 512);
       Vector3 s = go->transform().localScale();
       EXPECT_FLOAT_EQ(s.x, s.y);  // a uniform punch stays uniform
       highest = std::fmax(highest, s.x - start.x);
       lowest = std::fmin(lowest, s.x - start.x);
+      if (i >= 205) lastFifth = std::fmax(lastFifth, std::fabs(s.x - start.x));
     }
+    // The swings die away: in the last fifth of the time they stay within a fifth of the punch.
+    EXPECT_LE(lastFifth, 0.2f * 0.2f + 1e-6f);
     EXPECT_FALSE(t.IsActive());
     EXPECT_EQ(go->transform().localScale().x, start.x);
     EXPECT_EQ(go->transform().localScale().z, start.z);

@@ -35,6 +35,8 @@ void SequenceCore::ApplyLoop(std::int64_t loop, double pos) {
     MoveTo(Forward(loop_) ? d : 0.0);
     if (halted()) return;
     if (loopType != LoopType::Yoyo) {
+      // Seam: incremental loops of a whole sequence replay like restart loops; offsetting
+      // every nested tween per loop waits for a caller that needs it.
       RewindItems();
     } else {
       double begin = forward ? 0.0 : d;

@@ -97,6 +97,12 @@ class TweenOps : public TweenRef {
     if (auto* c = core()) c->target = target ? target->objectId() : ObjectId{};
     return self();
   }
+  // From a weak reference: one that is already gone ends the tween at its first step.
+  template <class T>
+  Self& SetTarget(const Ref<T>& target) {
+    if (auto* c = core()) c->target = target.id();
+    return self();
+  }
 
   Self& OnStart(std::function<void()> fn) { return Set(&detail::TweenCallbacks::onStart, std::move(fn)); }
   Self& OnUpdate(std::function<void()> fn) { return Set(&detail::TweenCallbacks::onUpdate, std::move(fn)); }
@@ -138,6 +144,7 @@ class Tween : public TweenOps<Tween> {
 class Sequence : public TweenOps<Sequence> {
  public:
   using TweenOps::TweenOps;
+  operator Tween() const { return Tween(id_); }
 
   // Building, before the sequence's first step. Each added tween must be fresh (made
   // just before, not yet advanced); from then on the sequence owns and plays it.

@@ -28,6 +28,9 @@ void TweenManager::Register(std::unique_ptr<detail::TweenCore> core) {
   } else {
     slot = static_cast<std::uint32_t>(slots_.size());
     slots_.emplace_back();
+    // Room for every slot to come free, so releasing ended tweens during a step never
+    // has to grow the list.
+    free_.reserve(slots_.size());
   }
   std::uint32_t serial = gNextSerial++;
   if (gNextSerial == 0) gNextSerial = 1;

@@ -104,6 +104,7 @@ class Tweener final : public TweenCore {
         value = TweenMath<T>::Add(value, TweenMath<T>::Scale(TweenMath<T>::Sub(to, from), static_cast<float>(loop)));
       setter(value);
     } else {
+      // Seam: rotations have no incremental loops yet (they replay like restart loops).
       setter(TweenMath<T>::Lerp(from, to, p));
     }
   }

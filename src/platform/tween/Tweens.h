@@ -62,6 +62,8 @@ Tween ColorTo(std::function<Color()> getter, std::function<void(Color)> setter, 
 Tween FadeTo(std::function<Color()> getter, std::function<void(Color)> setter, float alpha, float duration);
 
 // Shortcuts for anything with color() and SetColor(Color); an Object is also the target.
+// Seam: the UI layer adds its image / text / opacity-group / fill shortcuts on top of
+// these and To(), passing the widget component as target.
 template <class W>
 Tween ColorTo(W& widget, Color end, float duration) {
   W* w = &widget;
