@@ -1,5 +1,7 @@
 #include "platform/app/LaunchOptions.h"
 
+#include <limits>
+
 #include <CLI/CLI.hpp>
 
 #include "platform/core/Random.h"
@@ -19,13 +21,13 @@ void Describe(CLI::App& app, LaunchOptions& o) {
   app.add_option("--assets", o.assetDir, "Read-only asset directory")->check(CLI::ExistingDirectory);
   app.add_flag("--headless", o.headless, "Run without a window: fixed frame time, a set number of frames");
   app.add_option("--frames", o.frames, "Frames to run (headless default 300; a window runs until closed)")
-      ->check(CLI::PositiveNumber);
+      ->check(CLI::Range(1, std::numeric_limits<int>::max()));
   // Above a tenth of a second the game would see the same capped frames a window gives.
   app.add_option("--fixed-dt", o.fixedDt, "Headless frame time in seconds")->check(CLI::Range(1e-6, 0.1));
   app.add_option("--seed", o.seed, "Seed of the engine's random generator");
   app.add_option("--channel", o.channel, "Distribution channel the local publisher reports");
   app.add_option("--publisher", o.publisherFile, "Settings file of the local publisher")->check(CLI::ExistingFile);
-  app.add_option("--autoplay", o.autoplayLevels, "Levels the game plays by itself")->check(CLI::NonNegativeNumber);
+  app.add_option("--autoplay", o.autoplayLevels, "Levels the game plays by itself")->check(CLI::Range(0, std::numeric_limits<int>::max()));
   app.add_option("--input", o.inputFile, "Scripted pointer and key events to replay (docs/input-replay.md)")
       ->check(CLI::ExistingFile);
   app.add_option("--screenshot", o.screenshotFile, "PNG of the last frame of a headless run");
