@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "ui_fixture.h"
 
@@ -123,6 +124,40 @@ TEST_F(UiLayout, InactiveSubtreesAreNeitherDrawnNorLaidOut) {
   EXPECT_EQ(Draw().quadCount(), 1);
   hidden->gameObject()->SetActive(true);
   EXPECT_EQ(Draw().quadCount(), 3);
+}
+
+TEST_F(UiLayout, LabelLaysOutOnlyWhenItsInputsChange) {
+  Canvas* canvas = ui::CreateCanvas("canvas");
+  Label* label = ui::CreateLabel("money", canvas->gameObject(), "1,250", 40, Color::white(), {300, 80});
+  Frame();
+  Draw();
+  const int first = label->layoutCount();
+  EXPECT_EQ(first, 1);
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    bool relayout;
+  };
+  const std::vector<Step> steps = {
+      {"nothing", [] {}, false},
+      {"same text again", [&] { label->SetText("1,250"); }, false},
+      {"moved", [&] { RectOf(label->gameObject())->SetAnchoredPosition({100, 40}); }, false},
+      {"colour", [&] { label->color = Color::red(); }, false},
+      {"pulsed", [&] { label->transform().SetLocalScale({1.2f, 1.2f, 1}); }, false},
+      {"new text", [&] { label->SetText("1,300"); }, true},
+      {"resized", [&] { RectOf(label->gameObject())->sizeDelta = {400, 80}; }, true},
+      {"font size", [&] { label->fontSize = 44; }, true},
+      {"alignment", [&] { label->align = TextAlign::MiddleLeft; }, true},
+  };
+  int expected = first;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    s.change();
+    Draw();
+    Draw();
+    if (s.relayout) ++expected;
+    EXPECT_EQ(label->layoutCount(), expected);
+  }
 }
 
 }  // namespace
