@@ -3,7 +3,7 @@
 // is loaded before the first frame and synced after writes.
 //
 // The page (web/index.html) reads the running game through the exported functions below:
-// ss_frame_count, ss_scene_name, ss_pointer_*, ss_key_presses and ss_probe (see
+// ss_frame_count, ss_scene_name, ss_pointer_*, ss_key_presses, ss_report and ss_probe (see
 // platform/app/Probe.h).
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -16,6 +16,7 @@
 #include "app/Shell.h"
 #include "app/ShellGraphics.h"
 #include "platform/app/Probe.h"
+#include "platform/app/RunReport.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/files/Files.h"
@@ -239,6 +240,13 @@ EMSCRIPTEN_KEEPALIVE double ss_pointer_presses() {
 }
 EMSCRIPTEN_KEEPALIVE double ss_key_presses() {
   return ss::gApp && ss::gApp->input ? static_cast<double>(ss::gApp->input->keyPresses()) : 0;
+}
+
+// The run report as JSON text, as --report would write it now (scenes' sections included).
+EMSCRIPTEN_KEEPALIVE const char* ss_report() {
+  static std::string text;
+  text = ss::RunReport::Build().dump();
+  return text.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* ss_probe(const char* name) { return ss::Probe::Get(name ? name : "").c_str(); }

@@ -2,7 +2,7 @@
 # the assets folder preloaded into the virtual file system as /assets (softserve.data).
 # scripts/build-web copies these with web/index.html into build/web/site.
 target_link_options(softserve PRIVATE
-  -sEXPORTED_FUNCTIONS=_main,_ss_web_data_ready,_ss_frame_count,_ss_scene_name,_ss_probe,_ss_pointer_x,_ss_pointer_y,_ss_pointer_presses,_ss_key_presses
+  -sEXPORTED_FUNCTIONS=_main,_ss_web_data_ready,_ss_frame_count,_ss_scene_name,_ss_probe,_ss_pointer_x,_ss_pointer_y,_ss_pointer_presses,_ss_key_presses,_ss_report
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString
   -sFORCE_FILESYSTEM=1
   -sINITIAL_MEMORY=67108864

@@ -114,7 +114,7 @@ async function pagePoint(page, x, y) {
   return { x: box.x + (x / 1080) * box.width, y: box.y + (y / 1920) * box.height };
 }
 
-test('the engine demo runs, draws, keeps 9:16 and takes pointer and key input', async () => {
+test('the engine demo runs, keeps 9:16 and takes pointer and key input', async () => {
   const { page, lines, missing } = await open('engine-demo');
   assert.ok(!missing, 'the engine demo scene is built in: ' + lines.join('\n'));
   assert.equal(await page.evaluate(() => window.softserve.scene()), 'engine-demo');
@@ -188,6 +188,21 @@ test('a 3D scene with UI draws a picture in WebGL 2', async (t) => {
   }
   const n = await colours(page);
   assert.ok(n > 8, `the canvas shows a picture (${n} colours on a coarse grid)`);
+
+  // Holding the first pour button (its centre, in reference pixels, in the demo's layout)
+  // pours: the press goes page -> shell -> input -> UI button -> game.
+  const poured = async () => (await page.evaluate(() => window.softserve.report())).pour?.curTargets?.[0];
+  const before = await poured();
+  if (before !== undefined) {
+    const at = await pagePoint(page, 210, 1636);
+    await page.mouse.move(at.x, at.y);
+    await page.mouse.down();
+    await page.waitForTimeout(700);
+    await page.screenshot({ path: path.join(shotDir, 'pour-demo-pouring.png') });
+    await page.mouse.up();
+    const after = await poured();
+    assert.ok(after > before, `holding the first pour button pours: ${before} -> ${after}`);
+  }
   await page.screenshot({ path: path.join(shotDir, 'pour-demo.png') });
   await page.close();
 });
