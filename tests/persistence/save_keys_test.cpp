@@ -2,6 +2,8 @@
 // with an injected clock, the rating-prompt count, defaults and the gallery record.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "persistence/SaveKeys.h"
 #include "platform/log/Log.h"
 #include "support/TempDir.h"
@@ -96,7 +98,8 @@ TEST(CheckDate, UnreadableDateCountsAsANewDay) {
 
 TEST(SaveKeys, FirstLaunchWritesItsKeysOnceAndCohortsAreNeverRedrawn) {
   TempDir dir;
-  SaveStore store(dir.str());
+  std::optional<SaveStore> open(std::in_place, dir.str());
+  SaveStore& store = *open;
   SaveKeys keys(store);
   EXPECT_FALSE(keys.FirstTimeDone());
   EXPECT_FALSE(keys.HapticOn());
@@ -122,6 +125,7 @@ TEST(SaveKeys, FirstLaunchWritesItsKeysOnceAndCohortsAreNeverRedrawn) {
   // Later launches: nothing is rewritten or redrawn, even after the player changed things.
   keys.SetHaptic(false);
   keys.AppendUnlockedCone(18);
+  open.reset();
   SaveStore reopened(dir.str());
   SaveKeys later(reopened);
   EXPECT_FALSE(later.RunFirstLaunch());
@@ -220,8 +224,8 @@ TEST(SaveKeys, InterstitialMilestonesAreTagsOfOneContainer) {
 
 TEST(SaveKeys, GalleryRecordsRoundTripAndEntriesAreNumberedWithoutGaps) {
   TempDir dir;
-  SaveStore store(dir.str());
-  SaveKeys keys(store);
+  std::optional<SaveStore> open(std::in_place, dir.str());
+  SaveKeys keys(*open);
   EXPECT_EQ(keys.FirstFreeGalleryEntry(), 0);
   keys.WriteGalleryRecord(0, {3, 1, std::nullopt, false});
   GalleryRecord procedural{2, 4, 7, true, 5, 0, 1};
@@ -229,6 +233,7 @@ TEST(SaveKeys, GalleryRecordsRoundTripAndEntriesAreNumberedWithoutGaps) {
   EXPECT_EQ(keys.FirstFreeGalleryEntry(), 2);
   EXPECT_EQ(keys.GalleryEntryCount(), 2);
 
+  open.reset();
   SaveStore reopened(dir.str());
   SaveKeys later(reopened);
   auto plain = later.ReadGalleryRecord(0);

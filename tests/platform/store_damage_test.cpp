@@ -46,8 +46,10 @@ std::vector<Target> Targets() {
   return {
       {"plain keys",
        [](const std::string& d) {
+         // Two sessions: the files are brought up to date from the journal when a store
+         // closes, and the backup is the version before that.
+         SaveStore(d).SaveInt("level", 1);
          SaveStore s(d);
-         s.SaveInt("level", 1);
          s.SaveInt("level", 2);
          return s.storeDir() + "/keys.json";
        },
@@ -57,8 +59,8 @@ std::vector<Target> Targets() {
        }},
       {"container",
        [](const std::string& d) {
+         SaveStore(d).SaveInt("galleryData_0?tag=creamID", 1);
          SaveStore s(d);
-         s.SaveInt("galleryData_0?tag=creamID", 1);
          s.SaveInt("galleryData_0?tag=creamID", 2);
          return s.storeDir() + "/containers/galleryData_0.json";
        },
@@ -150,8 +152,7 @@ TEST(StoreDamage, DamagedFileAndBackupStartEmptyWithAnError) {
       EXPECT_TRUE(log.Contains("backup is damaged too", LogLevel::Error));
       // The store goes on working.
       if (std::string(target.name) == "plain keys") {
-        SaveStore s(dir.str());
-        EXPECT_TRUE(s.SaveInt("level", 5));
+        EXPECT_TRUE(SaveStore(dir.str()).SaveInt("level", 5));
         EXPECT_EQ(SaveStore(dir.str()).LoadInt("level"), 5);
       }
     }
@@ -163,10 +164,13 @@ TEST(StoreDamage, MissingFileWithABackupIsRestored) {
   TempDir dir;
   std::string keys, box;
   {
+    SaveStore first(dir.str());
+    first.SaveInt("level", 4);
+    first.SaveInt("galleryData_3?tag=coneID", 6);
+  }
+  {
     SaveStore s(dir.str());
-    s.SaveInt("level", 4);
     s.SaveInt("level", 5);
-    s.SaveInt("galleryData_3?tag=coneID", 6);
     s.SaveInt("galleryData_3?tag=coneID", 7);
     keys = s.storeDir() + "/keys.json";
     box = s.storeDir() + "/containers/galleryData_3.json";

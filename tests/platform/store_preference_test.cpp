@@ -47,8 +47,7 @@ TEST(PreferenceStore, DeleteAllClearsAndSticksAtOnce) {
 
 TEST(PreferenceStore, LivesInItsOwnFileApartFromTheSaveStore) {
   TempDir dir;
-  SaveStore store(dir.str());
-  store.SaveString("HongbaoStarter.HongbaoData", "save store");
+  SaveStore(dir.str()).SaveString("HongbaoStarter.HongbaoData", "save store");
   PreferenceStore prefs(dir.str() + "/" + PreferenceStore::kFileName);
   prefs.SetString("HongbaoStarter.HongbaoData", "prefs");
   prefs.Flush();

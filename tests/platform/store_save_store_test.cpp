@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "platform/log/Log.h"
 #include "platform/store/SaveStore.h"
@@ -144,7 +145,8 @@ TEST(SaveStore, MissingKeysAreErrorsNamingTheKey) {
 
 TEST(SaveStore, ContainerExistsWhileItHoldsATagAndDeletesAsAWhole) {
   TempDir dir;
-  SaveStore store(dir.str());
+  std::optional<SaveStore> open(std::in_place, dir.str());
+  SaveStore& store = *open;
   EXPECT_FALSE(store.Exists("galleryData_0"));
   store.SaveInt("galleryData_0?tag=creamID", 3);
   store.SaveInt("galleryData_0?tag=decorationID", 5);
@@ -165,6 +167,7 @@ TEST(SaveStore, ContainerExistsWhileItHoldsATagAndDeletesAsAWhole) {
   EXPECT_FALSE(store.Exists("galleryData_0"));
   EXPECT_FALSE(store.Exists("galleryData_0?tag=coneID"));
   EXPECT_FALSE(store.Delete("galleryData_0"));
+  open.reset();
   SaveStore reopened(dir.str());
   EXPECT_FALSE(reopened.Exists("galleryData_0"));
   EXPECT_FALSE(reopened.Exists("galleryData_0?tag=decorationID"));
@@ -177,23 +180,26 @@ TEST(SaveStore, ContainerExistsWhileItHoldsATagAndDeletesAsAWhole) {
 
 TEST(SaveStore, SavingReplacesAndDeleteRemovesPlainKeysAndImages) {
   TempDir dir;
-  SaveStore store(dir.str());
+  std::optional<SaveStore> open(std::in_place, dir.str());
   LogCapture log;
-  store.SaveInt("level", 1);
-  store.SaveInt("level", 2);
-  EXPECT_EQ(store.LoadInt("level"), 2);
+  open->SaveInt("level", 1);
+  open->SaveInt("level", 2);
+  EXPECT_EQ(open->LoadInt("level"), 2);
   // One value per key: an image replaces the int under the same name and back again.
-  store.SaveImage("level", test::Checker());
-  EXPECT_NE(store.LoadImage("level"), nullptr);
-  EXPECT_FALSE(store.LoadInt("level").has_value());
-  store.SaveInt("level", 3);
-  EXPECT_EQ(store.LoadImage("level"), nullptr);
-  EXPECT_EQ(SaveStore(dir.str()).LoadInt("level"), 3);
+  open->SaveImage("level", test::Checker());
+  EXPECT_NE(open->LoadImage("level"), nullptr);
+  EXPECT_FALSE(open->LoadInt("level").has_value());
+  open->SaveInt("level", 3);
+  EXPECT_EQ(open->LoadImage("level"), nullptr);
+  open.reset();
+  open.emplace(dir.str());
+  EXPECT_EQ(open->LoadInt("level"), 3);
 
-  store.SaveImage("galleryImg_0.png", test::Checker());
-  EXPECT_TRUE(store.Delete("galleryImg_0.png"));
-  EXPECT_TRUE(store.Delete("level"));
-  EXPECT_FALSE(store.Delete("level"));
+  open->SaveImage("galleryImg_0.png", test::Checker());
+  EXPECT_TRUE(open->Delete("galleryImg_0.png"));
+  EXPECT_TRUE(open->Delete("level"));
+  EXPECT_FALSE(open->Delete("level"));
+  open.reset();
   SaveStore reopened(dir.str());
   EXPECT_FALSE(reopened.Exists("level"));
   EXPECT_FALSE(reopened.Exists("galleryImg_0.png"));
@@ -281,7 +287,8 @@ TEST(SaveStore, ContainerNamesWithAnyCharactersStayApart) {
 
 TEST(SaveStore, NonFiniteNumbersAndNonUtf8TextAreRefusedWithoutChangingTheStore) {
   TempDir dir;
-  SaveStore store(dir.str());
+  std::optional<SaveStore> open(std::in_place, dir.str());
+  SaveStore& store = *open;
   store.SaveDouble("money", 5);
   store.SaveString("cohort", "cohort_1");
   LogCapture log;
@@ -292,37 +299,45 @@ TEST(SaveStore, NonFiniteNumbersAndNonUtf8TextAreRefusedWithoutChangingTheStore)
   EXPECT_EQ(store.LoadDouble("money"), 5);
   EXPECT_EQ(store.LoadString("cohort"), "cohort_1");
   EXPECT_FALSE(store.Exists("galleryData_0"));
+  open.reset();
   SaveStore reopened(dir.str());
   EXPECT_EQ(reopened.LoadString("cohort"), "cohort_1");
 }
 
 TEST(SaveStore, PlainAndTaggedFilesAreReadableJson) {
   TempDir dir;
-  SaveStore store(dir.str());
-  store.SaveInt("level", 12);
-  store.SaveInt("galleryData_2?tag=coneID", 4);
-  std::string keys = test::ReadRaw(store.storeDir() + "/keys.json");
+  std::string storeDir;
+  {
+    SaveStore store(dir.str());
+    store.SaveInt("level", 12);
+    store.SaveInt("galleryData_2?tag=coneID", 4);
+    storeDir = store.storeDir();
+  }  // closing folds the journal into the files
+  std::string keys = test::ReadRaw(storeDir + "/keys.json");
   EXPECT_NE(keys.find("\"level\""), std::string::npos);
   EXPECT_NE(keys.find("\"int32\""), std::string::npos);
-  auto parsed = nlohmann::json::parse(test::ReadRaw(store.storeDir() + "/containers/galleryData_2.json"));
+  auto parsed = nlohmann::json::parse(test::ReadRaw(storeDir + "/containers/galleryData_2.json"));
   EXPECT_EQ(parsed["container"], "galleryData_2");
   EXPECT_EQ(parsed["tags"]["coneID"]["value"], 4);
 }
 
-TEST(SaveStore, EveryWriteKeepsThePreviousVersionAsBackup) {
+TEST(SaveStore, EveryFileWriteKeepsThePreviousVersionAsBackup) {
   TempDir dir;
-  SaveStore store(dir.str());
-  store.SaveInt("level", 1);
-  store.SaveInt("level", 2);
-  store.SaveInt("galleryData_0?tag=creamID", 1);
-  store.SaveInt("galleryData_0?tag=creamID", 2);
-  auto keysBak = nlohmann::json::parse(test::ReadRaw(store.storeDir() + "/keys.json.bak"));
+  for (int value : {1, 2}) {
+    // Each session ends by bringing the files up to date from the journal.
+    SaveStore store(dir.str());
+    store.SaveInt("level", value);
+    store.SaveInt("galleryData_0?tag=creamID", value);
+  }
+  const std::string storeDir = dir.str() + "/store";
+  EXPECT_EQ(nlohmann::json::parse(test::ReadRaw(storeDir + "/keys.json"))["keys"]["level"]["value"], 2);
+  auto keysBak = nlohmann::json::parse(test::ReadRaw(storeDir + "/keys.json.bak"));
   EXPECT_EQ(keysBak["keys"]["level"]["value"], 1);
-  auto boxBak = nlohmann::json::parse(test::ReadRaw(store.storeDir() + "/containers/galleryData_0.json.bak"));
+  auto boxBak = nlohmann::json::parse(test::ReadRaw(storeDir + "/containers/galleryData_0.json.bak"));
   EXPECT_EQ(boxBak["tags"]["creamID"]["value"], 1);
   // No temporaries are left behind.
-  EXPECT_TRUE(test::FilesContaining(store.storeDir(), ".tmp-").empty());
-  EXPECT_TRUE(test::FilesContaining(store.storeDir() + "/containers", ".tmp-").empty());
+  EXPECT_TRUE(test::FilesContaining(storeDir, ".tmp-").empty());
+  EXPECT_TRUE(test::FilesContaining(storeDir + "/containers", ".tmp-").empty());
 }
 
 }  // namespace

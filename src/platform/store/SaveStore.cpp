@@ -129,6 +129,90 @@ SaveStore::SaveStore(std::string dataDir) : dataDir_(std::move(dataDir)) {
   LoadKeysFile();
   ListContainers();
   ListImages();
+  OpenJournal();
+}
+
+SaveStore::~SaveStore() {
+  std::string error;
+  if (useJournal_ && !Compact(&error)) {
+    Log::Error(std::string(kWhat) + "cannot bring the store files up to date: " + error +
+               " (the journal keeps the changes; the next start retries)");
+  }
+}
+
+void SaveStore::OpenJournal() {
+#ifndef __EMSCRIPTEN__
+  // The browser's file system has no sync to save, and its persistence copies whole files,
+  // so there the documents are written directly.
+  std::vector<std::string> records;
+  std::string error;
+  if (!journal_.Open(Files::Join(storeDir_, "journal.bin"), records, &error)) {
+    Log::Error(std::string(kWhat) + error + "; writing the store files directly instead");
+    return;
+  }
+  useJournal_ = true;
+  if (records.empty()) return;
+  Replay(records);
+  if (!Compact(&error)) Log::Error(std::string(kWhat) + "cannot bring the store files up to date: " + error);
+#endif
+}
+
+void SaveStore::Replay(const std::vector<std::string>& records) {
+  for (const auto& record : records) {
+    json doc = json::parse(record, nullptr, false);
+    std::string problem = "not JSON";
+    if (doc.is_object() && doc.contains("keys")) {
+      json file{{"format", kFormat}, {"keys", doc["keys"]}};
+      problem = CheckCellDocument(file, "keys");
+      if (problem.empty()) {
+        keys_ = std::move(doc["keys"]);
+        keysDirty_ = true;
+        continue;
+      }
+    } else if (doc.is_object() && doc.contains("container") && doc["container"].is_string()) {
+      std::string name = doc["container"].get<std::string>();
+      if (doc.contains("deleted")) {
+        containers_.erase(name);
+        dirtyContainers_.erase(name);
+        deletedContainers_.insert(name);
+        continue;
+      }
+      json file{{"format", kFormat}, {"tags", doc.contains("tags") ? doc["tags"] : json()}};
+      problem = CheckCellDocument(file, "tags");
+      if (problem.empty()) {
+        containers_[name] = Container{true, std::move(doc["tags"])};
+        dirtyContainers_.insert(name);
+        deletedContainers_.erase(name);
+        continue;
+      }
+    }
+    // The record passed its checksum, so this is a bug rather than a torn write.
+    Log::Error(std::string(kWhat) + "skipping a journal record that does not describe a store document (" + problem +
+               ")");
+  }
+}
+
+bool SaveStore::Compact(std::string* error) {
+  if (!useJournal_) return true;
+  if (journal_.empty() && !keysDirty_ && dirtyContainers_.empty() && deletedContainers_.empty()) return true;
+  try {
+    if (keysDirty_ && !DurableFile::Write(keysPath_, KeysFileText(), true, error)) return false;
+    for (const auto& name : dirtyContainers_) {
+      auto it = containers_.find(name);
+      if (it == containers_.end()) continue;
+      if (!DurableFile::Write(ContainerPath(name), ContainerFileText(name, it->second), true, error)) return false;
+    }
+  } catch (const std::exception& e) {
+    if (error) *error = std::string("cannot encode: ") + e.what();
+    return false;
+  }
+  for (const auto& name : deletedContainers_) DurableFile::Remove(ContainerPath(name));
+  // Only now, with every document on disk, may the records go.
+  if (!journal_.Reset(error)) return false;
+  keysDirty_ = false;
+  dirtyContainers_.clear();
+  deletedContainers_.clear();
+  return true;
 }
 
 namespace {
@@ -289,24 +373,57 @@ std::string SaveStore::ImagePath(const std::string& name) const {
   return Files::Join(imagesDir_, EscapeName(name) + ".png");
 }
 
-bool SaveStore::WriteKeysFile(std::string* error) {
+std::string SaveStore::KeysFileText() const { return Dump(json{{"format", kFormat}, {"keys", keys_}}); }
+
+std::string SaveStore::ContainerFileText(const std::string& name, const Container& c) const {
+  return Dump(json{{"format", kFormat}, {"container", name}, {"tags", c.tags}});
+}
+
+bool SaveStore::Persist(const json& record, const std::string& filePath, const json& fileDoc, std::string* error) {
   try {
-    std::string text = Dump(json{{"format", kFormat}, {"keys", keys_}});
-    return DurableFile::Write(keysPath_, text, true, error);
+    if (useJournal_) {
+      std::string payload = record.dump();
+      if (!journal_.Fits(payload.size())) {
+        if (!Compact(error)) return false;
+      }
+      if (journal_.Fits(payload.size())) return journal_.Append(payload, error);
+      // Larger than the whole journal (a big mesh in a container): straight to its file.
+    }
+    return DurableFile::Write(filePath, Dump(fileDoc), true, error);
   } catch (const std::exception& e) {
     if (error) *error = std::string("cannot encode: ") + e.what();
     return false;
   }
 }
 
+bool SaveStore::WriteKeysFile(std::string* error) {
+  if (!Persist(json{{"keys", keys_}}, keysPath_, json{{"format", kFormat}, {"keys", keys_}}, error)) return false;
+  if (useJournal_) keysDirty_ = true;
+  return true;
+}
+
 bool SaveStore::WriteContainer(const std::string& name, const Container& c, std::string* error) {
-  try {
-    std::string text = Dump(json{{"format", kFormat}, {"container", name}, {"tags", c.tags}});
-    return DurableFile::Write(ContainerPath(name), text, true, error);
-  } catch (const std::exception& e) {
-    if (error) *error = std::string("cannot encode: ") + e.what();
+  if (!Persist(json{{"container", name}, {"tags", c.tags}}, ContainerPath(name),
+               json{{"format", kFormat}, {"container", name}, {"tags", c.tags}}, error)) {
     return false;
   }
+  if (useJournal_) {
+    dirtyContainers_.insert(name);
+    deletedContainers_.erase(name);
+  }
+  return true;
+}
+
+bool SaveStore::RemoveContainer(const std::string& name, std::string* error) {
+  if (!useJournal_) {
+    DurableFile::Remove(ContainerPath(name));
+    return true;
+  }
+  if (!journal_.Fits(64 + name.size()) && !Compact(error)) return false;
+  if (!journal_.Append(json{{"container", name}, {"deleted", true}}.dump(), error)) return false;
+  dirtyContainers_.erase(name);
+  deletedContainers_.insert(name);
+  return true;
 }
 
 // --- saving ----------------------------------------------------------------------------
@@ -629,7 +746,14 @@ bool SaveStore::Delete(std::string_view key) {
         removed = true;
       }
       if (images_.erase(k.name)) removed = DurableFile::Remove(ImagePath(k.name)) || removed;
-      if (containers_.erase(k.name)) removed = DurableFile::Remove(ContainerPath(k.name)) || removed;
+      if (containers_.count(k.name)) {
+        if (!RemoveContainer(k.name, &error)) {
+          Log::Error(std::string(kWhat) + "cannot delete " + Quote(key) + ": " + error);
+          return removed;
+        }
+        containers_.erase(k.name);
+        removed = true;
+      }
       return removed;
     }
     case KeyKind::Tagged: {
@@ -641,8 +765,12 @@ bool SaveStore::Delete(std::string_view key) {
       c->tags.erase(it);
       // A container exists while it holds a tag: the last one takes the file with it.
       if (c->tags.empty()) {
+        if (!RemoveContainer(k.name, &error)) {
+          c->tags[k.tag] = std::move(previous);
+          Log::Error(std::string(kWhat) + "cannot delete " + Quote(key) + ": " + error);
+          return false;
+        }
         containers_.erase(k.name);
-        DurableFile::Remove(ContainerPath(k.name));
         return true;
       }
       if (!WriteContainer(k.name, *c, &error)) {

@@ -12,12 +12,18 @@
 //   containers/<name>.json    one file per container, so updating one gallery entry costs
 //                             the same with 0 or 999 entries present
 //   images/<name>.png         images saved under plain keys
-// Every write goes through DurableFile (temporary, sync, rename, directory sync, previous
-// version kept as .bak). A damaged file is logged, set aside with a timestamped name and
-// replaced by its last good version.
+//   journal.bin               updates of keys.json and the containers not yet folded in
+// An update of a plain or tagged key is acknowledged once its record is synced in the
+// journal (StoreJournal); the files are rewritten from memory when the journal fills, when
+// the store closes and when it opens after a crash, each through DurableFile (temporary,
+// sync, rename, directory sync, previous version kept as .bak). Images and path keys are
+// written through DurableFile directly. A damaged file is logged, set aside with a
+// timestamped name and replaced by its last good version.
 //
-// Failures never throw: loads return nullopt / nullptr and saves return false, each with
-// an error log line naming the key. Used from the main thread only.
+// One SaveStore per data directory at a time (a second one logs an error and works without
+// the journal, on possibly stale files). Failures never throw: loads return nullopt /
+// nullptr and saves return false, each with an error log line naming the key. Used from the
+// main thread only.
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -32,6 +38,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/Texture.h"
 #include "platform/store/DateTime.h"
+#include "platform/store/StoreJournal.h"
 #include "platform/store/StoreValue.h"
 
 namespace ss {
@@ -41,6 +48,8 @@ class SaveStore {
   // Opens (and if needed creates) the store of `dataDir`: reads keys.json, lists the
   // containers (their contents are read on first use), clears temporaries of a crash.
   explicit SaveStore(std::string dataDir);
+  // Brings the store files up to date with the journal.
+  ~SaveStore();
   SaveStore(const SaveStore&) = delete;
   SaveStore& operator=(const SaveStore&) = delete;
 
@@ -109,6 +118,17 @@ class SaveStore {
   Container* FindContainer(const std::string& name);
   bool WriteKeysFile(std::string* error);
   bool WriteContainer(const std::string& name, const Container& c, std::string* error);
+  bool RemoveContainer(const std::string& name, std::string* error);
+  // Journals a document's new content, folding the journal into the files first when it is
+  // full; writes the file directly when there is no journal or the record cannot fit.
+  bool Persist(const nlohmann::json& record, const std::string& filePath, const nlohmann::json& fileDoc,
+               std::string* error);
+  void OpenJournal();
+  void Replay(const std::vector<std::string>& records);
+  // Writes every document changed since the last compaction, then retires the journal.
+  bool Compact(std::string* error);
+  std::string KeysFileText() const;
+  std::string ContainerFileText(const std::string& name, const Container& c) const;
 
   std::string ContainerPath(const std::string& name) const;
   std::string ImagePath(const std::string& name) const;
@@ -122,6 +142,11 @@ class SaveStore {
   nlohmann::json keys_ = nlohmann::json::object();
   std::unordered_map<std::string, Container> containers_;
   std::set<std::string> images_;
+  StoreJournal journal_;
+  bool useJournal_ = false;
+  bool keysDirty_ = false;
+  std::set<std::string> dirtyContainers_;
+  std::set<std::string> deletedContainers_;
 };
 
 }  // namespace ss

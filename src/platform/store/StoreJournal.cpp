@@ -1,0 +1,171 @@
+#include "platform/store/StoreJournal.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/files/Files.h"
+#include "platform/log/Log.h"
+#include "platform/store/DurableFile.h"
+
+namespace ss {
+namespace {
+
+constexpr std::uint8_t kMagic[8] = {'S', 'S', 'J', 'R', 'N', 'L', 1, 0};
+
+std::string Errno(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+bool PWriteAll(int fd, const void* data, std::size_t size, off_t at) {
+  auto* p = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t n = ::pwrite(fd, p, size, at);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    at += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool DataSync(int fd) {
+#ifdef __EMSCRIPTEN__
+  (void)fd;
+  return true;
+#else
+  return ::fdatasync(fd) == 0;
+#endif
+}
+
+}  // namespace
+
+StoreJournal::~StoreJournal() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool StoreJournal::WriteHeader(std::string* error) {
+  std::uint8_t header[20];
+  std::memcpy(header, kMagic, 8);
+  std::memcpy(header + 8, &epoch_, 8);
+  std::uint32_t crc = DurableFile::Crc32(header, 16);
+  std::memcpy(header + 16, &crc, 4);
+  // 20 bytes inside the first sector: the device writes them whole or not at all.
+  if (!PWriteAll(fd_, header, sizeof header, 0) || !DataSync(fd_)) {
+    if (error) *error = Errno("cannot write the journal header");
+    return false;
+  }
+  return true;
+}
+
+bool StoreJournal::Lock(std::string* error) {
+#ifndef __EMSCRIPTEN__
+  // One store per data directory: a second one would retire records the first still counts on.
+  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    if (error) *error = "the store is already open (in this or another process)";
+    ::close(fd_);
+    fd_ = -1;
+    return false;
+  }
+#else
+  (void)error;
+#endif
+  return true;
+}
+
+bool StoreJournal::Create(const std::string& path, std::string* error) {
+  // Built beside and renamed into place, so a crash never leaves a half-made journal.
+  std::vector<std::uint8_t> zeros(kCapacity, 0);
+  epoch_ = 1;
+  std::memcpy(zeros.data(), kMagic, 8);
+  std::memcpy(zeros.data() + 8, &epoch_, 8);
+  std::uint32_t crc = DurableFile::Crc32(zeros.data(), 16);
+  std::memcpy(zeros.data() + 16, &crc, 4);
+  if (!DurableFile::Write(path, zeros.data(), zeros.size(), false, error)) return false;
+  fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd_ < 0) {
+    if (error) *error = Errno("cannot open the journal");
+    return false;
+  }
+  offset_ = kHeaderSize;
+  return Lock(error);
+}
+
+bool StoreJournal::Open(const std::string& path, std::vector<std::string>& records, std::string* error) {
+  records.clear();
+  fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd_ < 0) return Create(path, error);
+  if (!Lock(error)) return false;
+  auto bytes = DurableFile::ReadAll(path);
+  if (!bytes) {
+    if (error) *error = Errno("cannot read the journal");
+    return false;
+  }
+  std::uint32_t crc = 0;
+  if (bytes->size() >= 20) std::memcpy(&crc, bytes->data() + 16, 4);
+  if (bytes->size() != kCapacity || std::memcmp(bytes->data(), kMagic, 8) != 0 ||
+      DurableFile::Crc32(bytes->data(), 16) != crc) {
+    ::close(fd_);
+    fd_ = -1;
+    std::string aside = DurableFile::SetAside(path);
+    Log::Error("save store: journal " + path + " is damaged; set aside as " + aside +
+               "; changes since the store files were last brought up to date are lost");
+    return Create(path, error);
+  }
+  std::memcpy(&epoch_, bytes->data() + 8, 8);
+  std::size_t at = kHeaderSize;
+  while (at + kRecordHeader <= bytes->size()) {
+    std::uint32_t length, recordCrc;
+    std::uint64_t epoch;
+    std::memcpy(&length, bytes->data() + at, 4);
+    std::memcpy(&epoch, bytes->data() + at + 4, 8);
+    std::memcpy(&recordCrc, bytes->data() + at + 12, 4);
+    if (epoch != epoch_ || length > bytes->size() - at - kRecordHeader) break;
+    std::uint32_t check = DurableFile::Crc32(bytes->data() + at, 12);
+    check = DurableFile::Crc32(bytes->data() + at + kRecordHeader, length, check);
+    if (check != recordCrc) break;  // a torn append: it was never acknowledged
+    records.emplace_back(reinterpret_cast<const char*>(bytes->data() + at + kRecordHeader), length);
+    at += kRecordHeader + length;
+  }
+  offset_ = at;
+  return true;
+}
+
+bool StoreJournal::Append(const std::string& payload, std::string* error) {
+  if (!Fits(payload.size())) {
+    if (error) *error = "the journal is full";
+    return false;
+  }
+  std::vector<std::uint8_t> record(kRecordHeader + payload.size());
+  std::uint32_t length = static_cast<std::uint32_t>(payload.size());
+  std::memcpy(record.data(), &length, 4);
+  std::memcpy(record.data() + 4, &epoch_, 8);
+  std::uint32_t crc = DurableFile::Crc32(record.data(), 12);
+  crc = DurableFile::Crc32(payload.data(), payload.size(), crc);
+  std::memcpy(record.data() + 12, &crc, 4);
+  std::memcpy(record.data() + kRecordHeader, payload.data(), payload.size());
+  if (!PWriteAll(fd_, record.data(), record.size(), static_cast<off_t>(offset_)) || !DataSync(fd_)) {
+    if (error) *error = Errno("cannot append to the journal (is the disk full?)");
+    return false;
+  }
+  offset_ += record.size();
+  Files::RequestPersist();
+  return true;
+}
+
+bool StoreJournal::Reset(std::string* error) {
+  ++epoch_;
+  if (!WriteHeader(error)) {
+    --epoch_;  // the header on disk still names the old epoch, and so must the appends
+    return false;
+  }
+  offset_ = kHeaderSize;
+  return true;
+}
+
+}  // namespace ss
