@@ -23,7 +23,9 @@ class CreamRenderer : public Component {
   CreamRenderer(const CreamRenderer& other) : Component(other), dispenser(other.dispenser) {}
 
  protected:
-  void Start() override { creamSkins.clear(); }
+  // Emptied when the renderer comes to life rather than at its first Start: a strand made
+  // by another component's Start in the same first frame keeps its skin and its pairing.
+  void Awake() override { creamSkins.clear(); }
   void Update() override;
 };
 

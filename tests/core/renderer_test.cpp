@@ -36,6 +36,15 @@ TEST_F(RendererTest, EverySkinGetsItsOwnStrandsPositionsInOrder) {
   EXPECT_EQ(renderer->creamSkins[2]->particles.size(), 4u);
 }
 
+TEST_F(PourFixture, AStrandStartedBeforeTheRenderersFirstFrameKeepsItsSkin) {
+  dispenser->gameManagerScript = gm;
+  dispenser->StartPouring(0);  // before any frame: the renderer has not started yet
+  dispenser->generateCream();
+  engine.tick(0.02f);
+  ASSERT_EQ(renderer->creamSkins.size(), 1u);
+  EXPECT_EQ(renderer->creamSkins[0]->particles.size(), 1u);
+}
+
 TEST_F(RendererTest, ADestroyedSkinIsSkippedWithoutShiftingThePairing) {
   Pour(0, 3);
   Pour(1, 2);
