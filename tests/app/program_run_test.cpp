@@ -1,0 +1,114 @@
+// The program itself, run the way people and scripts run it: headless runs with a report,
+// a screenshot and scripted input; a bad command line; no display for a window.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "support/TempDir.h"
+
+namespace ss {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The program sits beside the tests folder of the build tree.
+fs::path Program() {
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  return self.parent_path().parent_path() / "softserve";
+}
+
+struct Outcome {
+  int code = -1;
+  std::string output;  // stdout and stderr
+};
+
+Outcome Launch(const std::string& args, const std::string& env = "") {
+  std::string command = env + " '" + Program().string() + "' " + args + " 2>&1";
+  Outcome r;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return r;
+  std::array<char, 4096> buf{};
+  while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) r.output.append(buf.data(), n);
+  int status = pclose(pipe);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+class ProgramRun : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(fs::exists(Program())) << "build the program first: " << Program(); }
+  test::TempDir dir;
+  std::string Path(const std::string& name) const { return dir.str() + "/" + name; }
+};
+
+TEST_F(ProgramRun, HeadlessRunWritesItsReportAndScreenshot) {
+  std::ofstream(Path("input.json")) << R"({"events":[{"frame":3,"type":"down","x":540,"y":960},
+      {"frame":4,"type":"up","x":540,"y":960},{"frame":5,"type":"key","key":"Escape","action":"press"}]})";
+  Outcome r = Launch("--headless --scene engine-demo --frames 12 --fixed-dt 0.05 --seed 3 --data-dir '" + Path("data") +
+                     "' --input '" + Path("input.json") + "' --report '" + Path("out/report.json") +
+                     "' --screenshot '" + Path("out/shot.png") + "'");
+  ASSERT_EQ(r.code, 0) << r.output;
+
+  std::ifstream in(Path("out/report.json"));
+  ASSERT_TRUE(in) << r.output;
+  nlohmann::json report = nlohmann::json::parse(in);
+  EXPECT_EQ(report["frames"], 12);
+  EXPECT_NEAR(report["time"].get<double>(), 0.6, 1e-4);
+  EXPECT_NEAR(report["unscaledTime"].get<double>(), 0.6, 1e-4);
+  EXPECT_EQ(report["scene"], "engine-demo");
+  EXPECT_EQ(report["inputReplay"]["events"], 3);
+  EXPECT_EQ(report["inputReplay"]["finished"], true);
+  EXPECT_EQ(report["audio"], "muted (headless)");
+
+  // The screenshot is a PNG at the UI's reference size (or, on a machine without EGL, the
+  // run says why there is none).
+  if (report["renderer"].get<std::string>() != "null") {
+    std::ifstream png(Path("out/shot.png"), std::ios::binary);
+    ASSERT_TRUE(png) << r.output;
+    std::array<unsigned char, 24> head{};
+    png.read(reinterpret_cast<char*>(head.data()), head.size());
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(head.data()) + 1, 3), "PNG");
+    auto be32 = [&](int at) { return head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3]; };
+    EXPECT_EQ(be32(16), 1080);
+    EXPECT_EQ(be32(20), 1920);
+  }
+}
+
+TEST_F(ProgramRun, ABadCommandLineStopsWithAMessage) {
+  Outcome r = Launch("--headless --frames zero");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.output.find("--frames"), std::string::npos) << r.output;
+
+  Outcome missing = Launch("--headless --scene no-such-scene --frames 1");
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_NE(missing.output.find("no-such-scene"), std::string::npos) << missing.output;
+}
+
+TEST_F(ProgramRun, ABadInputFileIsOneErrorLineAndExitCodeOne) {
+  std::ofstream(Path("bad.json")) << R"({"events":[{"frame":1,"type":"down","x":5000,"y":1}]})";
+  Outcome r = Launch("--headless --scene engine-demo --frames 3 --data-dir '" + Path("data") + "' --input '" +
+                     Path("bad.json") + "' --report '" + Path("report.json") + "'");
+  EXPECT_EQ(r.code, 1) << r.output;
+  EXPECT_NE(r.output.find("[error] input replay: event 0: \"x\""), std::string::npos) << r.output;
+  EXPECT_FALSE(fs::exists(Path("report.json"))) << "the run did not start";
+}
+
+TEST_F(ProgramRun, WithoutADisplayTheWindowPointsToTheBrowserAndTheDemo) {
+  Outcome r = Launch("--scene engine-demo --data-dir '" + Path("data") + "'", "env -u DISPLAY -u WAYLAND_DISPLAY");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.output.find("make web"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("make demo"), std::string::npos) << r.output;
+  EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << "one line: " << r.output;
+}
+
+}  // namespace
+}  // namespace ss
