@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "ui_fixture.h"
@@ -124,6 +125,23 @@ TEST_F(UiLayout, InactiveSubtreesAreNeitherDrawnNorLaidOut) {
   EXPECT_EQ(Draw().quadCount(), 1);
   hidden->gameObject()->SetActive(true);
   EXPECT_EQ(Draw().quadCount(), 3);
+}
+
+TEST_F(UiLayout, NativeSizeHugsTheText) {
+  Canvas* canvas = ui::CreateCanvas("canvas");
+  Label* label = ui::CreateLabel("tip", canvas->gameObject(), "钻石不足", 50, Color::white(), {10, 10});
+  label->SetNativeSize();
+  // Four full-width characters of 50 units on one line of the font's line height.
+  const RectTransform* rt = RectOf(label->gameObject());
+  EXPECT_FLOAT_EQ(rt->sizeDelta.x, 200);
+  EXPECT_FLOAT_EQ(rt->sizeDelta.y, std::ceil(DefaultFont()->VerticalMetrics(50).lineHeight()));
+  // Markup takes no room.
+  label->SetText("<color=#FF6F61>钻石</color>不足");
+  label->SetNativeSize();
+  EXPECT_FLOAT_EQ(rt->sizeDelta.x, 200);
+  Frame();
+  Draw();
+  EXPECT_EQ(label->layout().lineCount(), 1);
 }
 
 TEST_F(UiLayout, LabelLaysOutOnlyWhenItsInputsChange) {

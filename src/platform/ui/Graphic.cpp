@@ -7,6 +7,8 @@ namespace ss {
 Color Graphic::Paint(Color c, const UiPaint& paint) {
   if (paint.disabledLook) {
     // Half the saturation, keeping luminance, then 60 % opacity.
+    // Seam: this greys the tint only; a coloured sprite keeps its texture's saturation
+    // until the UI shader takes a saturation factor per vertex.
     const float grey = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
     c = {grey + (c.r - grey) * 0.5f, grey + (c.g - grey) * 0.5f, grey + (c.b - grey) * 0.5f, c.a * 0.6f};
   }
