@@ -115,8 +115,11 @@ void OnGlfwError(int code, const char* text) {
 
 int RunDesktop(const LaunchOptions& options, const std::string& scene) {
   if (!HasDisplay()) return NoDisplay("DISPLAY and WAYLAND_DISPLAY are not set");
-  glfwSetErrorCallback(OnGlfwError);
+  // GLFW's own complaint about an unreachable display would make the answer two lines;
+  // its error callback is installed once there is a display to talk about.
+  glfwSetErrorCallback(nullptr);
   if (!glfwInit()) return NoDisplay("the display could not be reached");
+  glfwSetErrorCallback(OnGlfwError);
   glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);

@@ -103,11 +103,14 @@ TEST_F(ProgramRun, ABadInputFileIsOneErrorLineAndExitCodeOne) {
 }
 
 TEST_F(ProgramRun, WithoutADisplayTheWindowPointsToTheBrowserAndTheDemo) {
-  Outcome r = Launch("--scene engine-demo --data-dir '" + Path("data") + "'", "env -u DISPLAY -u WAYLAND_DISPLAY");
-  EXPECT_EQ(r.code, 2);
-  EXPECT_NE(r.output.find("make web"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("make demo"), std::string::npos) << r.output;
-  EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << "one line: " << r.output;
+  // No display named at all, and a display named that is not there.
+  for (const char* env : {"env -u DISPLAY -u WAYLAND_DISPLAY", "env -u WAYLAND_DISPLAY DISPLAY=:4711"}) {
+    Outcome r = Launch("--scene engine-demo --data-dir '" + Path("data") + "'", env);
+    EXPECT_EQ(r.code, 2) << env << ": " << r.output;
+    EXPECT_NE(r.output.find("make web"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("make demo"), std::string::npos) << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << "one line: " << r.output;
+  }
 }
 
 }  // namespace
