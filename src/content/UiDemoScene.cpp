@@ -5,11 +5,13 @@
 // fading in and out (an opacity group), a countdown ring, a haptics toggle, and the
 // collect button, which changes the level label and pulses it.
 //
-// Every change of the level label is logged as "ui-demo label: <text>" (the browser test
-// reads it from the console after clicking the button at reference (540, 1635)).
+// Every change of the level label is logged as "ui-demo label: <text>" and kept in the
+// probe "ui-demo.label"; the probe "ui-demo.button" holds the collect button's rectangle
+// in reference pixels ("x,y,width,height"), so the browser test knows where to click.
 #include <cmath>
 #include <string>
 
+#include "platform/app/Probe.h"
 #include "platform/core/Scene.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
@@ -24,6 +26,7 @@
 #include "platform/ui/OpacityGroup.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiBuild.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTweens.h"
 
 namespace ss {
@@ -72,6 +75,7 @@ class UiDemoDriver final : public Component {
   Ref<GameObject> turntable;
   Ref<Label> levelLabel;
   Ref<Image> ring;
+  Ref<Button> collectButton;
   int level = 12;
 
   void Collect() {
@@ -88,6 +92,7 @@ class UiDemoDriver final : public Component {
     if (text == levelLabel->text()) return;
     levelLabel->SetText(text);
     Log::Info("ui-demo label: " + text);
+    Probe::Set("ui-demo.label", text);
   }
 
  protected:
@@ -99,7 +104,20 @@ class UiDemoDriver final : public Component {
       const double left = period - std::fmod(Time::time(), period);
       r->SetFillAmount(static_cast<float>(left / period));
     }
+    // Where the button was last drawn (the window may have been resized since the start).
+    if (Button* b = collectButton.get())
+      if (RectTransform* rt = RectOf(b->gameObject()); rt && rt->canvas()) {
+        const Rect r = UiSystem::Get().ReferenceBounds(*rt);
+        if (!(r == shownButton_)) {
+          shownButton_ = r;
+          Probe::Set("ui-demo.button", Number(r.x) + "," + Number(r.y) + "," + Number(r.width) + "," + Number(r.height));
+        }
+      }
   }
+
+ private:
+  static std::string Number(float v) { return std::to_string(static_cast<int>(std::lround(v))); }
+  Rect shownButton_;
 };
 
 void BuildWorld() {
@@ -258,6 +276,7 @@ void BuildWorld() {
   driver->turntable = turntable;
   driver->levelLabel = level;
   driver->ring = ring;
+  driver->collectButton = collect;
   driver->SetLevelText();
   Ref<UiDemoDriver> driverRef(driver);
   collect->onClick.AddListener([driverRef] {

@@ -3,8 +3,10 @@
 // pressed through the input queue, changes the level label and logs it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
+#include "platform/app/Probe.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/gl/GlDevice.h"
@@ -49,12 +51,20 @@ TEST(UiDemoRender, ShowsTheSceneAndTheButtonChangesTheLabel) {
     EXPECT_NEAR(button.r, 1.0f, 0.03f);
     EXPECT_NEAR(button.g, 0x6F / 255.0f, 0.05f);
 
+    // Press where the scene says its button is, as the browser test does.
+    EXPECT_EQ(Probe::Get("ui-demo.label"), "关卡 12");
+    int x = 0, y = 0, w = 0, h = 0;
+    ASSERT_EQ(std::sscanf(Probe::Get("ui-demo.button").c_str(), "%d,%d,%d,%d", &x, &y, &w, &h), 4);
+    EXPECT_EQ(w, 560);
+    EXPECT_EQ(h, 170);
+    const Vector2 centre(static_cast<float>(x + w / 2), static_cast<float>(y + h / 2));
     InputModule& input = engine.module<InputModule>();
-    input.PushPointerDown({540, 1635});
+    input.PushPointerDown(centre);
     engine.tick(1.0f / 60);
-    input.PushPointerUp({540, 1635});
+    input.PushPointerUp(centre);
     for (int i = 0; i < 10; ++i) engine.tick(1.0f / 60);
     EXPECT_TRUE(log.Contains("ui-demo label: 关卡 13"));
+    EXPECT_EQ(Probe::Get("ui-demo.label"), "关卡 13");
   }
 }
 

@@ -98,6 +98,18 @@ Vector2 UiSystem::ReferenceToSurface(Vector2 r) const {
   return {r.x * scale + (w - kReferenceWidth * scale) * 0.5f, r.y * scale + (h - kReferenceHeight * scale) * 0.5f};
 }
 
+Rect UiSystem::ReferenceBounds(const RectTransform& rt) const {
+  const Canvas* canvas = rt.canvas();
+  if (!canvas) return {};
+  const Engine& e = Engine::Get();
+  const float w = static_cast<float>(e.screenWidth), h = static_cast<float>(e.screenHeight);
+  const Rect b = rt.canvasBounds();
+  const float s = canvas->scaleFactor();
+  const Vector2 topLeft = SurfaceToReference(b.xMin() * s, h - b.yMax() * s, w, h);
+  const Vector2 bottomRight = SurfaceToReference(b.xMax() * s, h - b.yMin() * s, w, h);
+  return Rect::MinMax(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y);
+}
+
 Vector2 UiSystem::SurfaceToCanvas(const Canvas& canvas, Vector2 p, int surfaceHeight) {
   const float s = canvas.scaleFactor();
   return {p.x / s, (static_cast<float>(surfaceHeight) - p.y) / s};

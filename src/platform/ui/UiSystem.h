@@ -53,6 +53,9 @@ class UiSystem final : public EngineModule {
 
   // Reference pixels (the input module's frame) <-> surface pixels of the engine's screen.
   Vector2 ReferenceToSurface(Vector2 reference) const;
+  // Where an element was last laid out, in reference pixels (origin top left, y down): what
+  // scripted input and outside drivers press to hit it.
+  Rect ReferenceBounds(const RectTransform& rect) const;
   // Surface pixels -> canvas units (y up) of a canvas.
   static Vector2 SurfaceToCanvas(const Canvas& canvas, Vector2 surfacePixel, int surfaceHeight);
 
