@@ -221,9 +221,11 @@ TEST_F(SequenceTest, NestedSequenceAndNestedDelaysTakeTheirLength) {
   EXPECT_FLOAT_EQ(outer.Duration(), 1.5f);
   Run(4);  // 0.5: X a half in after its own delay
   EXPECT_EQ(pos(), Vector3(0.5f, 0, 0));
+  EXPECT_FLOAT_EQ(outer.Elapsed(), 0.5f);
   Run(4);  // 1.0: inner at its Y/Z boundary
   EXPECT_EQ(pos(), Vector3(1, 1, 0));
   EXPECT_TRUE(inner.IsActive());
+  EXPECT_FLOAT_EQ(inner.Elapsed(), 0.25f);  // counted from its own step
   Run(4);
   EXPECT_EQ(pos(), Vector3(2, 1, 1));
   EXPECT_FALSE(outer.IsActive());

@@ -36,6 +36,7 @@ void TweenCore::Advance(double dt) {
 }
 
 bool TweenCore::Render(double t) {
+  elapsed = t;  // for nested tweens: time since their step began
   if (!started) {
     if (t < delay) return false;
     started = true;
