@@ -4,9 +4,11 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include "app/Shell.h"
 #include "app/ShellGraphics.h"
@@ -107,6 +109,15 @@ void OnFramebufferSize(GLFWwindow* w, int width, int height) {
   Of(w).graphics->Resize(width, height);
 }
 
+// Vsync paces the loop on a real display; where it is not honoured (a virtual display,
+// a driver setting) the loop would spin as fast as it can. Waits out the rest of the
+// frame the game asks for (targetFrameRate), or of a 1/120 s frame by default.
+void PaceFrame(const Engine& engine, double frameStart) {
+  const double period = 1.0 / (engine.targetFrameRate > 0 ? engine.targetFrameRate : 120);
+  const double left = frameStart + period - glfwGetTime();
+  if (left > 0.0005) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+}
+
 void OnGlfwError(int code, const char* text) {
   Log::Warning("window: GLFW error " + std::to_string(code) + ": " + text);
 }
@@ -171,6 +182,7 @@ int RunDesktop(const LaunchOptions& options, const std::string& scene) {
         if (framesLeft == 0 && !FinishRun(engine, *graphics, options)) code = 1;
         glfwSwapBuffers(handle);
         Files::FlushPersist();
+        PaceFrame(engine, now);
       }
       if (framesLeft != 0 && !FinishRun(engine, *graphics, options)) code = 1;
     } else {
