@@ -195,6 +195,10 @@ void SaveStore::Replay(const std::vector<std::string>& records) {
 bool SaveStore::Compact(std::string* error) {
   if (!useJournal_) return true;
   if (journal_.empty() && !keysDirty_ && dirtyContainers_.empty() && deletedContainers_.empty()) return true;
+  // Seam: each changed document is written with its own two syncs. The game changes a few
+  // plain keys and one gallery entry per level, so that is a handful of files; should many
+  // containers change between compactions, write all temporaries first and share one
+  // directory sync.
   try {
     if (keysDirty_ && !DurableFile::Write(keysPath_, KeysFileText(), true, error)) return false;
     for (const auto& name : dirtyContainers_) {
