@@ -56,6 +56,7 @@ before(async () => {
     executablePath: chromiumPath,
     headless: true,
     viewport: { width: 540, height: 960 },
+    hasTouch: true,
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'],
   });
@@ -135,6 +136,16 @@ test('the engine demo runs, keeps 9:16 and takes pointer and key input', async (
   await page.waitForFunction((n) => window.softserve.pointer().presses > n, before, { timeout: 5000 });
   const p = await page.evaluate(() => window.softserve.pointer());
   assert.ok(Math.abs(p.x - 270) < 4 && Math.abs(p.y - 1440) < 4, `pointer at ${p.x},${p.y}`);
+
+  // So does a tap of a finger.
+  const taps = p.presses;
+  const tapAt = await pagePoint(page, 810, 480);
+  await page.touchscreen.tap(tapAt.x, tapAt.y);
+  await page.waitForFunction((n) => window.softserve.pointer().presses > n, taps, { timeout: 5000 });
+  await page.waitForTimeout(300);  // time for an emulated mouse click to arrive, were there one
+  const q = await page.evaluate(() => window.softserve.pointer());
+  assert.ok(Math.abs(q.x - 810) < 4 && Math.abs(q.y - 480) < 4, `tap at ${q.x},${q.y}`);
+  assert.equal(q.presses, taps + 1, 'a tap is one press, not a touch plus an emulated click');
 
   // The back key reaches the game.
   const keys = await page.evaluate(() => window.softserve.keyPresses());
