@@ -87,9 +87,13 @@ class CreamDispenser : public Component {
   // the caller (a tool, a control) decides what to do with them.
   std::vector<MeshPtr> CombineMesh();
 
-  // Seam: the recording hooks (SaveSkin, ManualCreate, StartSaveSkinData,
-  // ReadySaveSkinData, SaveAllSkinData, LoadAllSkinData) call into the persistence
-  // layer and are added with it.
+  // Recording hooks, defined with the data file in src/persistence. SaveSkin records the
+  // current skin's strand; ManualCreate rebuilds the level's recorded strands as skins.
+  void SaveSkin();
+  void ManualCreate();
+  void StartSaveSkinData() {}
+  void ReadySaveSkinData() {}
+  // Seam: SaveAllSkinData and LoadAllSkinData belong to the creation archive.
 
   // The emission step; the 0.02 s timer calls it. Public for tests that drive it directly.
   void generateCream();

@@ -3,6 +3,7 @@
 // holds its field list and the operations of the cream simulation; the creation step,
 // start sequence, level loading, per-frame scoring and the panels' operations are added
 // by the level flow, shop, gallery and service code that owns them.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -10,12 +11,15 @@
 #include "core/config/levelConfig.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/math/Color.h"
+#include "platform/math/Vector.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTarget.h"
 
 namespace ss {
 
 class CreamDispenser;
+class DataController;
 class GameObject;
 
 class gameManager : public Component {
@@ -48,8 +52,8 @@ class gameManager : public Component {
   Ref<CreamDispenser> dispenerScript;
   std::shared_ptr<levelConfig> _levelConfig;
   std::shared_ptr<iceCreamConfig> _iceCreamConfig;
-  // Seam: `dataController` (the mesh recording facade) is added with the persistence
-  // layer that defines DataController.
+  // The mesh recording facade; the start sequence creates a fresh one for every level.
+  std::shared_ptr<ss::DataController> dataController;
 
   // --- currencies ---
   double money = 0;
@@ -97,6 +101,16 @@ class gameManager : public Component {
 
   // One more unit poured from tap `flavorID` (a tap index, not a flavour index).
   void addXp(int flavorID);
+
+  // Mesh recording. These live with the data file in src/persistence (the controller
+  // only declares them, so core does not depend on the layer above it).
+  using MeshDataCallback = std::function<void(Color color1, Color color2, const std::vector<Vector3>& positions)>;
+  // The controller, created on first use when loading has not made it yet.
+  ss::DataController& DataController();
+  void SaveSkin(Color color1, Color color2, const std::vector<Vector3>& vectors);
+  // Waits 0.2 s, then records the strand.
+  void SaveMeshData(Color color1, Color color2, std::vector<Vector3> vectors);
+  void GetMeshData(const MeshDataCallback& callback);
 };
 
 }  // namespace ss

@@ -1,0 +1,61 @@
+// The controller's and the dispenser's side of mesh recording. Declared in src/core and
+// defined here, beside the data file, so core never includes the persistence layer.
+#include "core/CreamDispenser.h"
+#include "core/gameManager.h"
+#include "persistence/DataController.h"
+#include "platform/core/Engine.h"
+#include "platform/render/MeshRenderer.h"
+#include "skin/CreamSkin.h"
+
+namespace ss {
+
+DataController& gameManager::DataController() {
+  if (!dataController) dataController = std::make_shared<ss::DataController>();
+  return *dataController;
+}
+
+void gameManager::SaveSkin(Color color1, Color color2, const std::vector<Vector3>& vectors) {
+  DataController().SaveMeshData(color1, color2, vectors);
+}
+
+void gameManager::SaveMeshData(Color color1, Color color2, std::vector<Vector3> vectors) {
+  auto later = [](gameManager* self, Color c1, Color c2, std::vector<Vector3> list) -> Routine {
+    co_await WaitForSeconds(0.2);
+    self->DataController().SaveMeshData(c1, c2, list);
+  };
+  StartCoroutine(later(this, color1, color2, std::move(vectors)));
+}
+
+void gameManager::GetMeshData(const MeshDataCallback& callback) { DataController().GetMeshData(level, callback); }
+
+void CreamDispenser::SaveSkin() {
+  gameManager* gm = gameManagerScript.get();
+  if (!gm) gm = gameManager::Instance.get();
+  CreamSkin* skin = curCreamSkin.get();
+  if (!gm || !skin) return;
+  gm->SaveMeshData(color1, color2, skin->particles);
+}
+
+void CreamDispenser::ManualCreate() {
+  gameManager* gm = gameManagerScript.get();
+  if (!gm) gm = gameManager::Instance.get();
+  if (!gm) return;
+  gm->GetMeshData([this](Color c1, Color c2, const std::vector<Vector3>&) {
+    if (!flavorMat || !creamStrandPrefab) return;
+    curFlavorMat = std::make_shared<Material>(*flavorMat);
+    curFlavorMat->SetColor("_Color1", c1);
+    curFlavorMat->SetColor("_Color2", c2);
+    GameObject* obj = Instantiate(creamStrandPrefab.get(), transform().position(), Quaternion::identity(), &transform());
+    if (!obj) return;
+    obj->SetLayerRecursively(kStrandLayer);
+    if (auto* r = obj->GetComponent<MeshRenderer>()) r->SetSharedMaterial(curFlavorMat);
+    if (auto* skin = obj->GetComponent<CreamSkin>()) skin->radius = thickness;
+    // The saved-strand list exists from the start here, so appending never meets a
+    // missing list.
+    _currentSaveStrand = std::make_shared<CreamStrand>();
+    saveStrands.push_back(_currentSaveStrand);
+    obj->SetActive(true);
+  });
+}
+
+}  // namespace ss
