@@ -39,6 +39,9 @@ void ShellGraphics::Resize(int width, int height) {
   if (width != graphics_->screenWidth() || height != graphics_->screenHeight()) graphics_->SetScreenSize(width, height);
 }
 
+void ShellGraphics::ContextLost() { graphics_->OnContextLost(); }
+bool ShellGraphics::ContextRestored() { return graphics_->OnContextRestored(); }
+
 bool ShellGraphics::drawsPictures() const { return graphics_->device().backend() != GfxBackend::Null; }
 
 std::string ShellGraphics::description() const { return graphics_->device().description(); }

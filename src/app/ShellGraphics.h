@@ -28,6 +28,10 @@ class ShellGraphics {
   // PNG of the last finished frame (cameras and UI). False, with an error line, when
   // there is no picture to be had (the null device) or the file cannot be written.
   bool SaveScreenshot(const std::string& path);
+  // The browser took the GL context away (a tab in the background, a GPU reset) and later
+  // gave a new one: GPU objects are forgotten, then made again from what they were.
+  void ContextLost();
+  bool ContextRestored();
   // "GL ES 3 (llvmpipe …)", "null".
   std::string description() const;
   bool drawsPictures() const;

@@ -35,6 +35,7 @@ struct WebApp {
   std::unique_ptr<Engine> engine;
   InputModule* input = nullptr;
   bool dataReady = false;
+  bool contextLost = false;  // the game waits while the page has no GL context
   bool started = false;
   double lastMs = 0;
   int canvasWidth = 0, canvasHeight = 0;
@@ -109,7 +110,28 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
   return k == Key::Space || k == Key::Up || k == Key::Down || k == Key::Left || k == Key::Right ? EM_TRUE : EM_FALSE;
 }
 
+EM_BOOL OnContextLost(int, const void*, void*) {
+  Log::Warning("web: the browser took the WebGL context away; the game waits for it to come back");
+  gApp->contextLost = true;
+  gApp->graphics->ContextLost();
+  return EM_TRUE;  // handled: lets the browser restore the context later
+}
+
+EM_BOOL OnContextRestored(int, const void*, void*) {
+  gApp->contextLost = false;
+  if (gApp->graphics->ContextRestored()) {
+    Log::Info("web: WebGL context restored");
+  } else {
+    Log::Error("web: the restored WebGL context could not be set up again");
+  }
+  // A long gap is one capped frame, not a burst of catch-up.
+  gApp->lastMs = emscripten_get_now();
+  return EM_TRUE;
+}
+
 void InstallEventHandlers() {
+  emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_TRUE, OnContextLost);
+  emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, EM_TRUE, OnContextRestored);
   emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, OnMouseDown);
   emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnMouseMove);
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnMouseUp);
@@ -136,7 +158,7 @@ void FollowCanvasSize() {
 void Frame() {
   WebApp& app = *gApp;
   // Saves must be loaded from IndexedDB before the game reads any of them.
-  if (!app.dataReady) return;
+  if (!app.dataReady || app.contextLost) return;
   double nowMs = emscripten_get_now();
   if (!app.started) {
     app.started = true;

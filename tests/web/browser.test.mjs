@@ -215,5 +215,21 @@ test('a 3D scene with UI draws a picture in WebGL 2', async (t) => {
     assert.ok(after > before, `holding the first pour button pours: ${before} -> ${after}`);
   }
   await page.screenshot({ path: path.join(shotDir, 'pour-demo.png') });
+
+  // The browser may take the GL context away (a background tab, a GPU reset); when it gives
+  // it back the game draws again, and meanwhile it waits.
+  await page.evaluate(() => {
+    window.__lose = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+    window.__lose.loseContext();
+  });
+  await page.waitForTimeout(300);
+  const lostAt = await page.evaluate(() => window.softserve.frame());
+  await page.waitForTimeout(300);
+  assert.equal(await page.evaluate(() => window.softserve.frame()), lostAt, 'no frames run without a context');
+  await page.evaluate(() => window.__lose.restoreContext());
+  await page.waitForFunction((n) => window.softserve.frame() > n + 10, lostAt, { timeout: 10000 });
+  const back = await colours(page);
+  assert.ok(back > 8, `the picture is back after the context returned (${back} colours)`);
+  await page.screenshot({ path: path.join(shotDir, 'pour-demo-restored.png') });
   await page.close();
 });
