@@ -5,6 +5,7 @@ namespace ss {
 void RegisterDevScenes() {
   RegisterEngineDemoScene();
   RegisterPourDemoScene();
+  RegisterUiDemoScene();
 }
 
 }  // namespace ss

@@ -5,4 +5,5 @@ namespace ss {
 void RegisterDevScenes();
 void RegisterEngineDemoScene();
 void RegisterPourDemoScene();
+void RegisterUiDemoScene();
 }  // namespace ss
