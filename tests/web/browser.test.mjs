@@ -167,8 +167,8 @@ test('the engine demo runs, keeps 9:16 and takes pointer and key input', async (
 test('a click on the UI demo button changes its label', async (t) => {
   const { page, lines, missing } = await open('ui-demo', 10);
   if (missing) {
-    // Seam: until the UI system's "ui-demo" scene is built in, this test has nothing to
-    // click; the engine demo test above covers the shell.
+    // A build without the development UI scene has nothing to click; the engine demo test
+    // above still covers the shell.
     t.skip('the ui-demo scene is not in this build yet');
     return;
   }
