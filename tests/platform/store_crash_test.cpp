@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <thread>
@@ -42,7 +43,9 @@ bool Write(SaveStore& s, const std::string& dataDir, std::int32_t n) {
   switch (k) {
     case 0:
     case 1: return s.SaveInt(key, n);
-    case 2: return s.SaveString(key, std::to_string(n));
+    // A large value, so the journal fills every few rounds and kills also land while it
+    // is being folded into the files.
+    case 2: return s.SaveString(key, std::to_string(n) + std::string(40000, '.'));
     case 3: return s.SaveIntList(key, {n, -n, n});
     default: return s.SaveDouble(key, n + 0.5);
   }
@@ -72,6 +75,9 @@ std::int32_t Read(SaveStore& s, const std::string& dataDir, int k) {
 
 [[noreturn]] void ChildLoop(const std::string& dataDir, std::int32_t start, int ackFd) {
   Log::SetConsole(false);
+  Ack opening{-2, -2};
+  if (::write(ackFd, &opening, sizeof opening) != static_cast<ssize_t>(sizeof opening)) _exit(4);
+  // Opening folds what the previous writer left in the journal into the files.
   SaveStore store(dataDir);
   Ack ready{-1, -1};
   if (::write(ackFd, &ready, sizeof ready) != static_cast<ssize_t>(sizeof ready)) _exit(4);
@@ -85,8 +91,9 @@ std::int32_t Read(SaveStore& s, const std::string& dataDir, int k) {
 }
 
 TEST(StoreCrash, KilledWriterLeavesOldOrNewValuesAndLosesNoAcknowledgedWrite) {
-  test::TempDir dir;
+  test::TempDir dir, check;
   const std::string data = dir.str();
+  const std::string checkDir = check.str() + "/data";
   {
     // Some unrelated containers, so opening lists more than the keys under test.
     SaveStore s(data);
@@ -98,6 +105,7 @@ TEST(StoreCrash, KilledWriterLeavesOldOrNewValuesAndLosesNoAcknowledgedWrite) {
   std::mt19937 rng(20240601);
   std::uniform_int_distribution<int> killAfterUs(0, 3000);
   std::uniform_int_distribution<int> acksBeforeKill(0, 3);
+  std::uniform_int_distribution<int> killDuringOpenUs(0, 4000);
   std::int32_t next = 1;
   int roundsWithWrites = 0;
   for (int round = 0; round < 200; ++round) {
@@ -122,12 +130,15 @@ TEST(StoreCrash, KilledWriterLeavesOldOrNewValuesAndLosesNoAcknowledgedWrite) {
       }
       return true;
     };
-    // Most kills land while the child writes: after its "ready" record and a few of its
-    // acknowledgements, then a random wait (so the timing holds however slow the machine
-    // or the sanitizers make forking and syncing). One round in eight kills it at once,
-    // while it starts or opens the store.
-    if (round % 8 != 0) {
-      ASSERT_TRUE(readAck());
+    // Kills are timed from the child's own records, so the timing holds however slow the
+    // machine or the sanitizers make forking and syncing. Most land while it writes (after
+    // "ready" and a few acknowledgements); one round in four lands while it opens the store
+    // and folds the last writer's journal into the files.
+    ASSERT_TRUE(readAck());  // "opening"
+    if (round % 4 == 0) {
+      std::this_thread::sleep_for(std::chrono::microseconds(killDuringOpenUs(rng)));
+    } else {
+      ASSERT_TRUE(readAck());  // "ready"
       for (int i = acksBeforeKill(rng); i > 0; --i) ASSERT_TRUE(readAck());
       std::this_thread::sleep_for(std::chrono::microseconds(killAfterUs(rng)));
     }
@@ -141,13 +152,17 @@ TEST(StoreCrash, KilledWriterLeavesOldOrNewValuesAndLosesNoAcknowledgedWrite) {
     if (!acked.empty()) ++roundsWithWrites;
     const std::int32_t inFlight = lastAcked + 1;  // the write that may have been cut
 
+    // Checked on a copy, so the journal the killed writer left is still there for the next
+    // writer to fold in (and maybe be killed while doing so).
+    std::filesystem::remove_all(checkDir);
+    std::filesystem::copy(data, checkDir, std::filesystem::copy_options::recursive);
     LogCapture log;
-    SaveStore store(data);
+    SaveStore store(checkDir);
     for (int k = 0; k < kKeys; ++k) {
       std::int32_t old = acked.count(k) ? acked[k] : state[k];
-      std::int32_t got = Read(store, data, k);
+      std::int32_t got = Read(store, checkDir, k);
       bool ok = got == old || (k == inFlight % kKeys && got == inFlight);
-      EXPECT_TRUE(ok) << "key " << KeyName(k, data) << " holds " << got << ", expected " << old
+      EXPECT_TRUE(ok) << "key " << KeyName(k, checkDir) << " holds " << got << ", expected " << old
                       << (k == inFlight % kKeys ? " or " + std::to_string(inFlight) : "");
       state[k] = got;
     }
