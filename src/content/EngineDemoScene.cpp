@@ -7,6 +7,13 @@
 #include "platform/app/RunReport.h"
 #include "platform/core/Scene.h"
 #include "platform/log/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Primitives.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/tween/Tween.h"
 
 namespace ss {
@@ -74,10 +81,34 @@ class EngineDemo : public Component {
   }
 };
 
+GameObject* Shape(const char* name, MeshPtr mesh, Color color, Vector3 position) {
+  auto* obj = GameObject::Create(name);
+  obj->transform().SetPosition(position);
+  obj->AddComponent<MeshFilter>()->SetSharedMesh(std::move(mesh));
+  auto material = std::make_shared<Material>(Shader::Get(ShaderKind::Standard));
+  material->SetColor(color);
+  obj->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
+  return obj;
+}
+
 void BuildEngineDemo() {
   Counters() = {};
-  auto* spinner = GameObject::Create("spinner");
-  auto* victim = GameObject::Create("victim");
+  RenderSettings::ambientLight = Color(0.62f, 0.66f, 0.78f, 1);
+  RenderSettings::fog = false;
+  auto* cameraObject = GameObject::Create("Main Camera");
+  cameraObject->SetTag("MainCamera");
+  cameraObject->transform().SetPosition({0, 2.2f, -7});
+  cameraObject->transform().SetEulerAngles({12, 0, 0});
+  Camera* camera = cameraObject->AddComponent<Camera>();
+  camera->backgroundColor = Color::Hex("FFD9E6");
+  camera->fieldOfView = 45;
+  auto* lightObject = GameObject::Create("Key Light");
+  lightObject->transform().SetRotation(Quaternion::LookRotation(Vector3(0.6f, -0.7f, 0.5f)));
+  lightObject->AddComponent<Light>()->color = Color::Hex("FFF1DC");
+
+  // The spinner is a box so its turn shows; the victim a ball that vanishes at 2 s.
+  auto* spinner = Shape("spinner", Primitives::Box({1.4f, 1.4f, 1.4f}), Color::Hex("FF8FA3"), {0, 0, 0});
+  auto* victim = Shape("victim", Primitives::Sphere(0.6f), Color::Hex("4FC3F7"), {0, 2.0f, 0.5f});
   auto* director = GameObject::Create("director");
   auto* demo = director->AddComponent<EngineDemo>();
   demo->spinner = spinner;
