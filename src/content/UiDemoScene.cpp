@@ -11,6 +11,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/DevScenes.h"
 #include "platform/app/Probe.h"
 #include "platform/core/Scene.h"
 #include "platform/log/Log.h"
@@ -30,9 +31,6 @@
 #include "platform/ui/UiTweens.h"
 
 namespace ss {
-
-void RegisterUiDemoScene();
-
 namespace {
 
 // The studio the second camera films sits far from the main scene, on its own layer.
