@@ -36,7 +36,9 @@ std::string& AssetDirSlot() {
   return pending;
 }
 
-bool WriteAll(int fd, const void* data, std::size_t size) {
+}  // namespace
+
+bool Files::WriteAll(int fd, const void* data, std::size_t size) {
   auto* p = static_cast<const char*>(data);
   while (size > 0) {
     ssize_t n = ::write(fd, p, size);
@@ -50,9 +52,9 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
   return true;
 }
 
-void SyncDirectory(const std::string& dir) {
+void Files::SyncDirectory(const std::string& dir) {
 #ifndef __EMSCRIPTEN__
-  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
     ::fsync(fd);
     ::close(fd);
@@ -61,8 +63,6 @@ void SyncDirectory(const std::string& dir) {
   (void)dir;
 #endif
 }
-
-}  // namespace
 
 std::string Files::DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return Join(xdg, "softserve");

@@ -47,6 +47,11 @@ class Files {
     return WriteAtomic(path, text.data(), text.size());
   }
 
+  // Writes all of `size` bytes to an open descriptor, retrying short and interrupted writes.
+  static bool WriteAll(int fd, const void* data, std::size_t size);
+  // Makes a rename or creation inside `dir` durable (a no-op where the platform has none).
+  static void SyncDirectory(const std::string& dir);
+
   static std::string Join(const std::string& a, const std::string& b);
   static std::string FileName(const std::string& path);
   static std::string Parent(const std::string& path);

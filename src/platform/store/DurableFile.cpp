@@ -30,20 +30,6 @@ std::string TempName(const std::string& path) {
 
 std::string Errno(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
-bool WriteAllFd(int fd, const void* data, std::size_t size) {
-  auto* p = static_cast<const char*>(data);
-  while (size > 0) {
-    ssize_t n = ::write(fd, p, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 std::string ParentDir(const std::string& path) {
   auto slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -58,17 +44,7 @@ bool PathExists(const std::string& path) {
 
 }  // namespace
 
-void DurableFile::SyncDirectory(const std::string& dir) {
-#ifndef __EMSCRIPTEN__
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-#else
-  (void)dir;
-#endif
-}
+void DurableFile::SyncDirectory(const std::string& dir) { Files::SyncDirectory(dir); }
 
 bool DurableFile::Write(const std::string& path, const void* data, std::size_t size, bool keepBackup,
                         std::string* error) {
@@ -82,7 +58,7 @@ bool DurableFile::Write(const std::string& path, const void* data, std::size_t s
   const std::string tmp = TempName(path);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return fail(Errno("cannot create a temporary file"));
-  bool ok = WriteAllFd(fd, data, size);
+  bool ok = Files::WriteAll(fd, data, size);
   std::string why = ok ? "" : Errno("write failed (is the disk full?)");
 #ifndef __EMSCRIPTEN__
   if (ok && ::fsync(fd) != 0) {

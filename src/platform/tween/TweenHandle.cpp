@@ -93,15 +93,22 @@ Tween& Tween::SetRelative(bool on) {
   return *this;
 }
 
-void Sequence::Add(double at, const TweenRef* tween, std::function<void()> fn, bool moveJoinPoint) {
-  auto* c = core();
-  if (!c) return;
-  if (!c->isSequence()) return;
+// The sequence behind a handle while it may still be built, or null (with an error line
+// naming what was left out once it has started playing).
+static detail::SequenceCore* EditableSequence(detail::TweenCore* c, const char* what) {
+  if (!c || !c->isSequence()) return nullptr;
   auto* seq = static_cast<detail::SequenceCore*>(c);
   if (seq->started || seq->elapsed > 0) {
-    Log::Error("a tween sequence cannot change after it has started playing; the step was left out");
-    return;
+    Log::Error(std::string("a tween sequence cannot change after it has started playing; the ") + what +
+               " was left out");
+    return nullptr;
   }
+  return seq;
+}
+
+void Sequence::Add(double at, const TweenRef* tween, std::function<void()> fn, bool moveJoinPoint) {
+  auto* seq = EditableSequence(core(), "step");
+  if (!seq) return;
   detail::TweenCore* child = nullptr;
   if (tween) {
     TweenManager* m = TweenManager::Find();
@@ -132,26 +139,18 @@ Sequence& Sequence::Insert(float atSeconds, const TweenRef& tween) {
 }
 
 Sequence& Sequence::AppendInterval(float seconds) {
-  auto* c = core();
-  if (!c || !c->isSequence() || seconds <= 0) return *this;
-  auto* seq = static_cast<detail::SequenceCore*>(c);
-  if (seq->started || seq->elapsed > 0) {
-    Log::Error("a tween sequence cannot change after it has started playing; the interval was left out");
-    return *this;
-  }
+  if (seconds <= 0) return *this;
+  auto* seq = EditableSequence(core(), "interval");
+  if (!seq) return *this;
   seq->lastStart = seq->duration;
   seq->duration += seconds;
   return *this;
 }
 
 Sequence& Sequence::PrependInterval(float seconds) {
-  auto* c = core();
-  if (!c || !c->isSequence() || seconds <= 0) return *this;
-  auto* seq = static_cast<detail::SequenceCore*>(c);
-  if (seq->started || seq->elapsed > 0) {
-    Log::Error("a tween sequence cannot change after it has started playing; the interval was left out");
-    return *this;
-  }
+  if (seconds <= 0) return *this;
+  auto* seq = EditableSequence(core(), "interval");
+  if (!seq) return *this;
   seq->ShiftAll(seconds);
   return *this;
 }
