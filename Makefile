@@ -51,11 +51,13 @@ web-build: deps
 
 serve-web: web
 
-# A headless run of the game that plays by itself and writes a screenshot and a report.
+# A headless run that plays by itself and writes a screenshot and a report: the pour of
+# one whole ice cream (DEMO_SCENE=ui-demo or engine-demo for the others).
+DEMO_SCENE ?= pour-demo
 demo: release
 	mkdir -p build/demo
-	./build/release/softserve --headless --data-dir build/demo/data --autoplay 3 --fixed-dt 0.0166667 \
-	  --frames 6000 --screenshot build/demo/demo.png --report build/demo/report.json
+	./build/release/softserve --headless --scene $(DEMO_SCENE) --data-dir build/demo/data --autoplay 1 \
+	  --fixed-dt 0.0166667 --frames 4000 --screenshot build/demo/demo.png --report build/demo/report.json
 	@echo "demo: build/demo/demo.png and build/demo/report.json"
 
 bench: release
