@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/DevScenes.h"
+#include "platform/app/Probe.h"
 #include "platform/app/RunReport.h"
 #include "platform/core/Scene.h"
 #include "platform/log/Log.h"
@@ -14,6 +15,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/store/SaveStore.h"
 #include "platform/tween/Tween.h"
 
 namespace ss {
@@ -91,8 +93,20 @@ GameObject* Shape(const char* name, MeshPtr mesh, Color color, Vector3 position)
   return obj;
 }
 
+// How many times this scene was opened with this data directory, kept in the save store:
+// a run that reads back its predecessors' count shows that saves survive a restart (in
+// the browser, a page reload through IndexedDB).
+int CountRun() {
+  SaveStore& store = SaveStore::Default();
+  int runs = store.Exists("engineDemoRuns") ? store.LoadInt("engineDemoRuns").value_or(0) : 0;
+  store.SaveInt("engineDemoRuns", ++runs);
+  Probe::Set("engine-demo.runs", std::to_string(runs));
+  return runs;
+}
+
 void BuildEngineDemo() {
   Counters() = {};
+  const int runs = CountRun();
   RenderSettings::ambientLight = Color(0.62f, 0.66f, 0.78f, 1);
   RenderSettings::fog = false;
   auto* cameraObject = GameObject::Create("Main Camera");
@@ -115,9 +129,10 @@ void BuildEngineDemo() {
   demo->victim = victim;
   Ref<GameObject> victimRef = victim;
   Ref<GameObject> spinnerRef = spinner;
-  RunReport::SetProvider("engineDemo", [victimRef, spinnerRef] {
+  RunReport::SetProvider("engineDemo", [victimRef, spinnerRef, runs] {
     auto& c = Counters();
     nlohmann::json j;
+    j["runs"] = runs;
     j["callbacks"] = {{"Awake", c.awake},         {"OnEnable", c.onEnable},   {"Start", c.start},
                       {"Update", c.update},       {"LateUpdate", c.lateUpdate}, {"OnDisable", c.onDisable},
                       {"OnDestroy", c.onDestroy}, {"timer", c.timer},         {"sequenceLoops", c.sequenceLoops},

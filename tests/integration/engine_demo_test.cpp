@@ -4,12 +4,17 @@
 #include "content/DevScenes.h"
 #include "platform/app/RunReport.h"
 #include "platform/core/Scene.h"
+#include "platform/files/Files.h"
+#include "platform/store/SaveStore.h"
+#include "support/TempDir.h"
 #include "platform/tween/Tween.h"
 
 namespace ss {
 namespace {
 
 TEST(EngineDemo, ThreeHundredFramesGiveTheExpectedCounts) {
+  test::TempDir data;
+  Files::SetDataDir(data.str());
   RegisterEngineDemoScene();
   Engine engine;
   engine.LoadSceneNow("engine-demo");
@@ -35,7 +40,10 @@ TEST(EngineDemo, ThreeHundredFramesGiveTheExpectedCounts) {
   // Halfway through the first half turn of the third loop (InOutSine): a quarter turn.
   EXPECT_NEAR(r["spinnerYaw"].get<double>(), 90.0, 0.1);
   EXPECT_NEAR(engine.time(), 5.0, 1e-4);
+  EXPECT_EQ(r["runs"], 1);  // a fresh data directory
   RunReport::Clear();
+  SaveStore::ResetDefault();
+  Files::SetDataDir("");
 }
 
 }  // namespace

@@ -161,6 +161,20 @@ test('the engine demo runs, keeps 9:16 and takes pointer and key input', async (
   await page.close();
 });
 
+// Saves live in IndexedDB: the engine demo counts its runs in the save store, so a page
+// opened again on the same profile must read the count the first one wrote.
+test('saves survive a page reload', async () => {
+  const first = await open('engine-demo');
+  const runs1 = Number(await first.page.evaluate(() => window.softserve.probe('engine-demo.runs')));
+  assert.ok(runs1 >= 1, `first page counted its run: ${runs1}`);
+  await first.page.waitForTimeout(1000);  // the IndexedDB sync after the write is asynchronous
+  await first.page.close();
+  const second = await open('engine-demo');
+  const runs2 = Number(await second.page.evaluate(() => window.softserve.probe('engine-demo.runs')));
+  assert.equal(runs2, runs1 + 1, 'the second page read the first one\'s saved count');
+  await second.page.close();
+});
+
 // The development UI scene shows a button that changes a label. It reports, as probes,
 // the button's rectangle ("ui-demo.button": "x,y,width,height" in reference pixels) and
 // the label's text ("ui-demo.label").
