@@ -4,8 +4,11 @@
 // the strands, the poured amounts, the machine's state and every skin's mesh size.
 #include "content/DevScenes.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
+#include "content/ConeModel.h"
 #include "content/ConfigLoader.h"
 #include "content/PourDemoDriver.h"
 #include "core/CreamDispenser.h"
@@ -18,6 +21,7 @@
 #include "platform/app/RunReport.h"
 #include "platform/core/Scene.h"
 #include "platform/log/Log.h"
+#include "platform/math/Mathf.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
@@ -40,9 +44,8 @@ namespace {
 constexpr float kConeRimRadius = 4.0f;
 constexpr float kConeDepth = 10.4f;
 constexpr float kDispenserY = 0.2f;
-constexpr float kTapPivotY = 13.2f;
 
-GameObject* Model(const char* name, MeshPtr mesh, Color color, GameObject* parent = nullptr,
+GameObject* Model(const std::string& name, MeshPtr mesh, Color color, GameObject* parent = nullptr,
                   ShaderKind shader = ShaderKind::Standard) {
   auto* obj = GameObject::Create(name, parent);
   obj->AddComponent<MeshFilter>()->SetSharedMesh(std::move(mesh));
@@ -52,14 +55,12 @@ GameObject* Model(const char* name, MeshPtr mesh, Color color, GameObject* paren
   return obj;
 }
 
-// A wafer cone: pointed below, a rolled lip at the rim, a shallow well for the cream.
+// The classic tan wafer cone; its base child marks the tip for whatever holds the cone.
 GameObject* BuildCone() {
-  std::vector<Vector2> profile = {
-      {0.0f, -kConeDepth},          {kConeRimRadius * 0.97f, -0.06f}, {kConeRimRadius * 1.06f, 0.0f},
-      {kConeRimRadius * 1.08f, 0.12f}, {kConeRimRadius * 0.98f, 0.16f}, {kConeRimRadius * 0.90f, 0.08f},
-      {0.0f, 0.02f},
-  };
-  auto* obj = Model("cone", Primitives::Lathe(profile, 48, "cone"), Color::Hex("E3B778"));
+  WaferConeStyle style;
+  style.rimRadius = kConeRimRadius;
+  style.depth = kConeDepth;
+  auto* obj = BuildWaferCone("cone", style);
   auto* base = GameObject::Create("base", obj);
   base->transform().SetLocalPosition({0, -kConeDepth, 0});
   auto* c = obj->AddComponent<cone>();
@@ -67,15 +68,48 @@ GameObject* BuildCone() {
   return obj;
 }
 
+// Sky to cream, top to bottom: a 2 × 64 strip stretched over one quad; its row 0 is
+// sampled at the quad's bottom edge.
+TexturePtr SkyGradient() {
+  auto t = std::make_shared<Texture2D>(2, 64);
+  const Color sky = Color::Hex("FFD9E6"), cream = Color::Hex("FFF5E1");
+  for (int y = 0; y < 64; ++y) {
+    float k = static_cast<float>(y) / 63.0f;
+    k = k * k * (3 - 2 * k);  // eased, so neither end looks banded
+    for (int x = 0; x < 2; ++x) t->SetPixel(x, y, Color::Lerp(cream, sky, k));
+  }
+  return t;
+}
+
+// The backdrop hangs far behind everything, square to the camera so the gradient runs
+// straight down the screen; it is unlit so its colours are the palette's own.
+void BuildBackdrop(const Transform& camera, float fieldOfView) {
+  const float distance = 400.0f;
+  const float height = 2.4f * distance * std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+  auto* obj = Model("backdrop", Primitives::Quad(height * 2.5f, height), Color::white(), nullptr, ShaderKind::Unlit);
+  obj->transform().SetPosition(camera.position() + camera.forward() * distance);
+  obj->transform().SetRotation(camera.rotation());
+  auto* mat = obj->GetComponent<MeshRenderer>()->sharedMaterial().get();
+  mat->SetMainTexture(SkyGradient());
+  // Sample texel centres only, so the repeating sampler never blends the top into the bottom.
+  mat->mainTextureScale = {1, 62.0f / 64.0f};
+  mat->mainTextureOffset = {0, 1.0f / 64.0f};
+}
+
 GameObject* BuildShop() {
   auto* shop = GameObject::Create("shop");
-  auto* top = Model("counterTop", Primitives::Box({60, 1.2f, 16}), Color::Hex("FFFFFF"), shop);
+  auto* top = Model("counterTop", Primitives::Box({80, 1.2f, 16}), Color::Hex("FFFFFF"), shop);
   top->transform().SetPosition({0, -kConeDepth - 0.6f, 4.8f});
-  auto* front = Model("counterFront", Primitives::Box({60, 14, 0.8f}), Color::Hex("A8E6CF"), shop);
+  auto* front = Model("counterFront", Primitives::Box({80, 14, 0.8f}), Color::Hex("A8E6CF"), shop);
   front->transform().SetPosition({0, -kConeDepth - 7.2f, -3.2f});
-  // The cone stands in a small holder so it does not balance on its tip.
-  auto* holder = Model("holder", Primitives::Cylinder(1.7f, 2.8f, 32), Color::Hex("FF8FA3"), shop);
-  holder->transform().SetPosition({0, -kConeDepth + 1.2f, 0});
+  // A white lip along the counter's edge separates the top from the front.
+  auto* edge = Model("counterEdge", Primitives::Box({80, 0.5f, 1.0f}), Color::Hex("FFFFFF"), shop);
+  edge->transform().SetPosition({0, -kConeDepth - 0.35f, -3.3f});
+  // The cone stands in a small cup on a foot so it does not balance on its tip.
+  std::vector<Vector2> stand = {{0.0f, 0.0f}, {2.3f, 0.0f}, {2.3f, 0.35f}, {2.3f, 0.35f}, {0.6f, 0.6f},
+                                {0.55f, 1.2f}, {1.45f, 2.4f}, {1.6f, 2.7f}, {1.6f, 2.7f}, {1.25f, 2.7f}, {0.0f, 2.0f}};
+  auto* holder = Model("holder", Primitives::Lathe(stand, 40, "holder"), Color::Hex("FF8FA3"), shop);
+  holder->transform().SetPosition({0, -kConeDepth, 0});
   return shop;
 }
 
@@ -85,7 +119,10 @@ struct Dispenser {
 };
 
 // The dispenser's own two children are the circling tap and the machine head; strand
-// objects follow them.
+// objects follow them. The circling tap is only where the cream leaves the machine: it
+// has no model, and the head is wide and deep enough to hide it on every radius, so the
+// cream reads as pouring from under the machine. The three taps on the head's front are
+// handles, one per flavour, each tinted with its flavour's tap colour at start.
 Dispenser BuildDispenser(const DispenserTuning& tuning) {
   auto* obj = GameObject::Create("dispenser");
   obj->transform().SetPosition({0, kDispenserY, 0});
@@ -98,18 +135,37 @@ Dispenser BuildDispenser(const DispenserTuning& tuning) {
   d->armRadius = tuning.armRadius;
   d->allowRotation = tuning.allowRotation;
 
-  std::vector<Vector2> nozzle = {{0.0f, -0.08f}, {0.28f, 0.0f}, {0.64f, 0.9f}, {0.64f, 2.0f}, {0.0f, 2.0f}};
-  auto* tap = Model("creamTap", Primitives::Lathe(nozzle, 24, "nozzle"), Color::Hex("FFF0F5"), obj);
-  d->creamTap = tap;
+  d->creamTap = GameObject::Create("creamTap", obj);
 
-  auto* head = Model("head", Primitives::Box({13.2f, 3.2f, 5.2f}), Color::Hex("FF8FA3"), obj);
-  head->transform().SetPosition({0, kTapPivotY + 1.8f, 3.6f});
+  // The head's underside sits just above where the cream leaves the machine.
+  const float underside = kDispenserY + tuning.height + 0.15f;
+  const float reach = tuning.armRadius + tuning.thickness + 0.6f;  // half depth: covers the widest circle
+  const float bodyHeight = 3.4f;
+  auto* head = Model("head", Primitives::Box({14.4f, bodyHeight, 2 * reach}), Color::Hex("FFF0F5"), obj);
+  head->transform().SetPosition({0, underside + bodyHeight * 0.5f, 0});
+  // A rounded pink roof along the top and a pink band along the bottom edge.
+  auto* roof = Model("roof", Primitives::Capsule(reach, 15.2f, 40, 10), Color::Hex("FF8FA3"), head);
+  roof->transform().SetLocalPosition({0, bodyHeight * 0.5f, 0});
+  roof->transform().SetLocalEulerAngles({0, 0, 90});
+  roof->transform().SetLocalScale({0.42f, 1, 1});
+  auto* band = Model("band", Primitives::Box({14.8f, 0.6f, 2 * reach + 0.4f}), Color::Hex("FF8FA3"), head);
+  band->transform().SetLocalPosition({0, -bodyHeight * 0.5f + 0.3f, 0});
+
   Dispenser out{d, {}};
+  std::vector<Vector2> knob = {{0.0f, -0.1f}, {0.42f, -0.1f}, {0.42f, 0.25f}, {0.42f, 0.25f}, {0.3f, 0.5f},
+                               {0.34f, 1.5f}, {0.62f, 2.1f}, {0.78f, 2.6f}, {0.72f, 3.0f}, {0.45f, 3.3f}, {0.0f, 3.38f}};
+  auto knobMesh = Primitives::Lathe(knob, 28, "tapHandle");
+  auto collarMesh = Primitives::Cylinder(0.8f, 0.4f, 28);
   for (int i = 0; i < 3; ++i) {
+    const float x = -4.6f + 4.6f * i;
+    const float front = -reach - 0.7f;
+    // A white collar on the head's face that each handle turns in.
+    auto* collar = Model("collar" + std::to_string(i), collarMesh, Color::Hex("FFFFFF"), head);
+    collar->transform().SetPosition({x, underside + 1.2f, -reach - 0.15f});
+    collar->transform().SetLocalEulerAngles({90, 0, 0});
     auto* pivot = GameObject::Create("tap" + std::to_string(i), head);
-    pivot->transform().SetPosition({-4.2f + 4.2f * i, kTapPivotY, 2.2f});
-    auto* body = Model("body", Primitives::Capsule(0.68f, 2.8f, 20, 6), Color::white(), pivot);
-    body->transform().SetLocalPosition({0, -1.0f, 0});
+    pivot->transform().SetPosition({x, underside + 1.2f, front});
+    Model("handle", knobMesh, Color::white(), pivot);
     out.tapModels.push_back(pivot);
   }
   return out;
@@ -194,19 +250,25 @@ void BuildPourDemo() {
   DispenserTuning tuning = ConfigLoader::LoadDispenser();
   const levelData& level = levels->levelData[0];
 
-  RenderSettings::ambientLight = Color::Hex("8A93B0");
+  // Warm key from the upper left over a cool ambient; together they stay near 1.2 so the
+  // pastel cream keeps its colour instead of burning out on the lit side.
+  RenderSettings::ambientLight = Color::Hex("737B94");
   RenderSettings::fog = false;
   auto* camObj = GameObject::Create("mainCamera");
   camObj->SetTag("MainCamera");
   auto* cam = camObj->AddComponent<Camera>();
   cam->fieldOfView = 38;
-  cam->backgroundColor = Color::Hex("FFD9E6");
-  camObj->transform().SetPosition({0, 15.0f, -47.9f});
+  cam->backgroundColor = Color::Hex("FFF5E1");
+  // Pitched down 20°, far enough back that the machine's head and the cone's foot both
+  // show above the pour buttons.
+  camObj->transform().SetPosition({0, 19.3f, -53.6f});
   camObj->transform().SetEulerAngles({20, 0, 0});
-  auto* lightObj = GameObject::Create("keyLight");
-  lightObj->AddComponent<Light>()->color = Color::Hex("FFF2E0");
-  lightObj->transform().SetEulerAngles({42, 35, 0});
+  auto* light = GameObject::Create("keyLight")->AddComponent<Light>();
+  light->color = Color::Hex("FFF2DE");
+  light->intensity = 0.8f;
+  light->transform().SetEulerAngles({42, 35, 0});
 
+  BuildBackdrop(camObj->transform(), cam->fieldOfView);
   BuildShop();
   BuildCone();
   Dispenser built = BuildDispenser(tuning);

@@ -4,21 +4,10 @@
 #include <cstdlib>
 
 #include "RenderFixture.h"
+#include "content/ConeModel.h"
 
 namespace ss::test {
 namespace {
-
-// Waffle pattern: tan wafer with darker diagonal ridges.
-TexturePtr WaffleTexture() {
-  auto t = std::make_shared<Texture2D>(64, 64);
-  for (int y = 0; y < 64; ++y)
-    for (int x = 0; x < 64; ++x) {
-      int a = (x + y) % 16, b = (x - y + 64) % 16;
-      bool ridge = a < 2 || b < 2;
-      t->SetPixel(x, y, ridge ? Color(0.78f, 0.55f, 0.3f) : Color(0.96f, 0.78f, 0.5f));
-    }
-  return t;
-}
 
 // A swirl climbing around the y axis, narrowing to a tip: a tube with uv.x along it (world
 // units) and uv.y around it, the way the cream skin writes them.
@@ -81,7 +70,7 @@ TEST_F(RenderTest, ConeAndCreamLookRight) {
   RenderSettings::ambientLight = Color::Hex("737B94");
 
   auto wafer = Material::Create("Standard");
-  wafer->SetMainTexture(WaffleTexture());
+  wafer->SetMainTexture(ss::WaffleTexture());
   wafer->mainTextureScale = {6, 3};
   wafer->SetFloat("_Specular", 0.05f);
   // Outside up to a rolled rim, a crease, then the inside back down.
