@@ -7,7 +7,8 @@
 //
 // Every change of the level label is logged as "ui-demo label: <text>" and kept in the
 // probe "ui-demo.label"; the probe "ui-demo.button" holds the collect button's rectangle
-// in reference pixels ("x,y,width,height"), so the browser test knows where to click.
+// in reference pixels ("x,y,width,height"), so the browser test knows where to click, and
+// "ui-demo.panel" the level panel's, whose plain middle the test checks is solid.
 #include <cmath>
 #include <string>
 
@@ -74,6 +75,7 @@ class UiDemoDriver final : public Component {
   Ref<Label> levelLabel;
   Ref<Image> ring;
   Ref<Button> collectButton;
+  Ref<Image> levelPanel;
   int level = 12;
 
   void Collect() {
@@ -102,20 +104,24 @@ class UiDemoDriver final : public Component {
       const double left = period - std::fmod(Time::time(), period);
       r->SetFillAmount(static_cast<float>(left / period));
     }
-    // Where the button was last drawn (the window may have been resized since the start).
-    if (Button* b = collectButton.get())
-      if (RectTransform* rt = RectOf(b->gameObject()); rt && rt->canvas()) {
-        const Rect r = UiSystem::Get().ReferenceBounds(*rt);
-        if (!(r == shownButton_)) {
-          shownButton_ = r;
-          Probe::Set("ui-demo.button", Number(r.x) + "," + Number(r.y) + "," + Number(r.width) + "," + Number(r.height));
-        }
-      }
+    // Where the button and the panel were last drawn (the window may have been resized
+    // since the start): a test presses the one and looks at the other's plain middle.
+    if (Button* b = collectButton.get()) ShowBounds("ui-demo.button", *b, shownButton_);
+    if (Image* p = levelPanel.get()) ShowBounds("ui-demo.panel", *p, shownPanel_);
   }
 
  private:
   static std::string Number(float v) { return std::to_string(static_cast<int>(std::lround(v))); }
+  static void ShowBounds(const char* probe, Component& c, Rect& shown) {
+    RectTransform* rt = RectOf(c.gameObject());
+    if (!rt || !rt->canvas()) return;
+    const Rect r = UiSystem::Get().ReferenceBounds(*rt);
+    if (r == shown) return;
+    shown = r;
+    Probe::Set(probe, Number(r.x) + "," + Number(r.y) + "," + Number(r.width) + "," + Number(r.height));
+  }
   Rect shownButton_;
+  Rect shownPanel_;
 };
 
 void BuildWorld() {
@@ -275,6 +281,7 @@ void BuildWorld() {
   driver->levelLabel = level;
   driver->ring = ring;
   driver->collectButton = collect;
+  driver->levelPanel = panel;
   driver->SetLevelText();
   Ref<UiDemoDriver> driverRef(driver);
   collect->onClick.AddListener([driverRef] {

@@ -109,6 +109,30 @@ async function colours(page) {
   });
 }
 
+// Canvas pixels in a rectangle given in reference pixels that differ from `rgb` by more
+// than `tolerance` in a channel: how many, and the first one's colour.
+async function offColour(page, [x, y, w, h], rgb, tolerance) {
+  return page.evaluate(({ x, y, w, h, rgb, tolerance }) => {
+    const src = document.getElementById('canvas');
+    const sx = src.width / 1080, sy = src.height / 1920;
+    const c = document.createElement('canvas');
+    c.width = src.width;
+    c.height = src.height;
+    const g = c.getContext('2d');
+    g.drawImage(src, 0, 0);
+    const x0 = Math.round(x * sx), y0 = Math.round(y * sy);
+    const d = g.getImageData(x0, y0, Math.max(1, Math.round(w * sx)), Math.max(1, Math.round(h * sy))).data;
+    let count = 0;
+    let first = null;
+    for (let i = 0; i < d.length; i += 4) {
+      if ([0, 1, 2].every((k) => Math.abs(d[i + k] - rgb[k]) <= tolerance)) continue;
+      if (!first) first = [d[i], d[i + 1], d[i + 2]];
+      ++count;
+    }
+    return { count, first };
+  }, { x, y, w, h, rgb, tolerance });
+}
+
 // Page coordinates of a point given in reference pixels (1080 × 1920, origin top left).
 async function pagePoint(page, x, y) {
   const box = await page.locator('#canvas').boundingBox();
@@ -191,6 +215,13 @@ test('a click on the UI demo button changes its label', async (t) => {
   assert.match(rect, /^[\d.]+,[\d.]+,[\d.]+,[\d.]+$/, `button rectangle probe: "${rect}"`);
   const [x, y, w, h] = rect.split(',').map(Number);
   assert.ok(await colours(page) > 4, 'the canvas shows the UI, not one flat colour');
+  // The white level panel's right half is bare on its middle rows, the crease of its
+  // rounded-rectangle distance: a shape's edge smoothing must not cut a seam into it there.
+  const panel = (await page.evaluate(() => window.softserve.probe('ui-demo.panel'))).split(',').map(Number);
+  assert.equal(panel.length, 4, 'panel rectangle probe');
+  const crease = [panel[0] + panel[2] * 0.5, panel[1] + panel[3] * 0.5 - 6, panel[2] * 0.4, 12];
+  const seam = await offColour(page, crease, [255, 255, 255], 6);
+  assert.equal(seam.count, 0, `the panel's middle is solid white, not crossed by a line of ${seam.first}`);
   await page.screenshot({ path: path.join(shotDir, 'ui-demo-before.png') });
 
   const at = await pagePoint(page, x + w / 2, y + h / 2);

@@ -163,7 +163,12 @@ void main() {
   if (radius > 0.0 || border > 0.0) {
     vec2 q = abs(v_local) - v_shape.xy + radius;
     float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
-    float aa = max(v_shape.w, fwidth(d));
+    // fwidth(d) vanishes on the distance's ridge (the middle line and the corner
+    // diagonals), where a 2x2 block straddles the crease symmetrically; smoothstep with
+    // equal edges is undefined and some drivers cut a thin line there. The local
+    // coordinates are affine on screen, so their derivatives give one pixel everywhere.
+    float pixel = 0.5 * (fwidth(v_local.x) + fwidth(v_local.y));
+    float aa = max(v_shape.w, max(fwidth(d), pixel));
     float cover = 1.0 - smoothstep(-0.5 * aa, 0.5 * aa, d);
     if (border > 0.0) cover *= smoothstep(-0.5 * aa, 0.5 * aa, d + border);
     c.a *= cover;
