@@ -96,6 +96,18 @@ void BuildBackdrop(const Transform& camera, float fieldOfView) {
   mat->mainTextureOffset = {0, 1.0f / 64.0f};
 }
 
+// A soft round shadow: dark in the middle, fading to nothing at the edge.
+TexturePtr ContactShadow() {
+  auto t = std::make_shared<Texture2D>(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      float dx = (x - 31.5f) / 31.5f, dy = (y - 31.5f) / 31.5f;
+      float fade = 1.0f - Mathf::Clamp01(std::sqrt(dx * dx + dy * dy));
+      t->SetPixel(x, y, Color(0.36f, 0.3f, 0.42f, 0.45f * fade * fade));
+    }
+  return t;
+}
+
 GameObject* BuildShop() {
   auto* shop = GameObject::Create("shop");
   auto* top = Model("counterTop", Primitives::Box({80, 1.2f, 16}), Color::Hex("FFFFFF"), shop);
@@ -110,6 +122,14 @@ GameObject* BuildShop() {
                                 {0.55f, 1.2f}, {1.45f, 2.4f}, {1.6f, 2.7f}, {1.6f, 2.7f}, {1.25f, 2.7f}, {0.0f, 2.0f}};
   auto* holder = Model("holder", Primitives::Lathe(stand, 40, "holder"), Color::Hex("FF8FA3"), shop);
   holder->transform().SetPosition({0, -kConeDepth, 0});
+  // Without shadows from the renderer, a blended patch on the counter grounds the stand;
+  // it falls a little right and back, away from the key light.
+  auto* shadow = Model("shadow", Primitives::Quad(8.5f, 6.0f), Color::white(), shop, ShaderKind::Unlit);
+  shadow->transform().SetPosition({0.7f, -kConeDepth + 0.02f, 0.6f});
+  shadow->transform().SetEulerAngles({90, 0, 0});
+  auto* shade = shadow->GetComponent<MeshRenderer>()->sharedMaterial().get();
+  shade->SetMainTexture(ContactShadow());
+  shade->renderQueue = kRenderQueueTransparent;
   return shop;
 }
 
@@ -141,7 +161,7 @@ Dispenser BuildDispenser(const DispenserTuning& tuning) {
   const float underside = kDispenserY + tuning.height + 0.15f;
   const float reach = tuning.armRadius + tuning.thickness + 0.6f;  // half depth: covers the widest circle
   const float bodyHeight = 3.4f;
-  auto* head = Model("head", Primitives::Box({14.4f, bodyHeight, 2 * reach}), Color::Hex("FFF0F5"), obj);
+  auto* head = Model("head", Primitives::Box({14.4f, bodyHeight, 2 * reach}), Color::Hex("FFF5EE"), obj);
   head->transform().SetPosition({0, underside + bodyHeight * 0.5f, 0});
   // A rounded pink roof along the top and a pink band along the bottom edge.
   auto* roof = Model("roof", Primitives::Capsule(reach, 15.2f, 40, 10), Color::Hex("FF8FA3"), head);
