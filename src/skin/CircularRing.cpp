@@ -1,6 +1,7 @@
 #include "skin/CircularRing.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace ss {
 
@@ -14,6 +15,9 @@ void CircularRing::Configure(float radius, int sides) {
   sin_.resize(static_cast<std::size_t>(n));
   oneMinusCos_.resize(static_cast<std::size_t>(n));
   v_.resize(static_cast<std::size_t>(n));
+  cos3_.resize(static_cast<std::size_t>(3 * n));
+  sin3_.resize(static_cast<std::size_t>(3 * n));
+  oneMinusCos3_.resize(static_cast<std::size_t>(3 * n));
   for (int k = 0; k < n; ++k) {
     // Whole degrees, evaluated in double so quarter turns come out as clean as floats allow.
     double rad = static_cast<double>(k * step) * (3.14159265358979323846 / 180.0);
@@ -22,8 +26,33 @@ void CircularRing::Configure(float radius, int sides) {
     sin_[i] = static_cast<float>(std::sin(rad));
     oneMinusCos_[i] = 1.0f - cos_[i];
     v_[i] = static_cast<float>(k) / static_cast<float>(sides);
+    for (std::size_t c = 0; c < 3; ++c) {
+      cos3_[3 * i + c] = cos_[i];
+      sin3_[3 * i + c] = sin_[i];
+      oneMinusCos3_[3 * i + c] = oneMinusCos_[i];
+    }
   }
 }
+
+namespace {
+// Four floats worked on at once. Lane by lane these are the same single-precision
+// operations in the same order as the one-vertex-at-a-time formula, so the results are
+// bit for bit the same; only the number of instructions drops.
+using Lanes = float __attribute__((vector_size(16)));
+
+// x, y, z of `v` repeated across the three lane groups of four vertices (12 floats).
+struct Pattern {
+  Lanes q[3];
+  explicit Pattern(Vector3 v)
+      : q{Lanes{v.x, v.y, v.z, v.x}, Lanes{v.y, v.z, v.x, v.y}, Lanes{v.z, v.x, v.y, v.z}} {}
+};
+
+inline Lanes Load(const float* p) {
+  Lanes l;
+  std::memcpy(&l, p, sizeof l);
+  return l;
+}
+}  // namespace
 
 void CircularRing::BuildRingDefault(const RopeRingDescription& ringDesc, Vector3 pos, Vector3 forward,
                                     Vector3 sideVector, float distance, bool isHeadCap, bool isTailCap,
@@ -60,13 +89,33 @@ void CircularRing::BuildRingDefault(const RopeRingDescription& ringDesc, Vector3
   Vector3* points = out.points.data();
   Vector2* coords = out.coords.data();
   Vector3* normals = out.normals.data();
-  for (std::size_t k = 0; k < n; ++k) {
+  // Whole groups of four vertices go through the float lanes: the points and normals
+  // lists are flat runs of x, y, z, so each group is three lane-fulls of each.
+  const Pattern pw(w), pb(b), pc(c), pp(pos);
+  const Lanes invLanes = {inv, inv, inv, inv};
+  const float* ct = cos3_.data();
+  const float* st = sin3_.data();
+  const float* ot = oneMinusCos3_.data();
+  auto* pointBytes = reinterpret_cast<unsigned char*>(points);
+  auto* normalBytes = reinterpret_cast<unsigned char*>(normals);
+  const std::size_t groupFloats = (n / 4) * 12;
+  for (std::size_t g = 0; g < groupFloats; g += 12) {
+    for (std::size_t q = 0; q < 3; ++q) {
+      const std::size_t at = g + 4 * q;
+      const Lanes offset = pw.q[q] * Load(ct + at) + pb.q[q] * Load(st + at) + pc.q[q] * Load(ot + at);
+      const Lanes point = pp.q[q] + offset;
+      const Lanes normal = offset * invLanes;
+      std::memcpy(pointBytes + at * sizeof(float), &point, sizeof point);
+      std::memcpy(normalBytes + at * sizeof(float), &normal, sizeof normal);
+    }
+  }
+  for (std::size_t k = groupFloats / 3; k < n; ++k) {
     const float co = cos_[k], si = sin_[k], omc = oneMinusCos_[k];
     Vector3 offset{w.x * co + b.x * si + c.x * omc, w.y * co + b.y * si + c.y * omc, w.z * co + b.z * si + c.z * omc};
     points[k] = pos + offset;
-    coords[k] = {distance, v_[k]};
     normals[k] = offset * inv;
   }
+  for (std::size_t k = 0; k < n; ++k) coords[k] = {distance, v_[k]};
   // A cap closes the tube, so it faces away from it rather than outwards.
   if (cap)
     for (std::size_t k = 0; k < n; ++k) normals[k] = capNormal;

@@ -39,6 +39,10 @@ class CircularRing final : public RingShape {
   int sides_ = 0;
   // Per vertex k at angle k × step: cos, sin, 1 − cos and v = k / sides.
   std::vector<float> cos_, sin_, oneMinusCos_, v_;
+  // The same cos, sin and 1 − cos repeated for x, y and z of each vertex, so a ring's
+  // offsets are worked out as one flat run of floats laid out like the vertex list itself,
+  // four lanes at a time, with no shuffling between the table and the output.
+  std::vector<float> cos3_, sin3_, oneMinusCos3_;
 };
 
 }  // namespace ss

@@ -28,6 +28,34 @@ Vector3 TurnByShortestArc(Vector3 a, Vector3 b, Vector3 v) {
   const Vector3 w = Vector3::Cross(a, b);
   return v * c + Vector3::Cross(w, v) + w * (Vector3::Dot(w, v) / (1.0f + c));
 }
+
+
+// Carries the side vector along the skeleton one point at a time, turning it with the
+// rope at every joint so it never twists.
+class SideVectorCarrier {
+ public:
+  // The first side vector: a far point in the object's (1, 1, 1) direction, dropped onto
+  // the plane across the first segment.
+  Vector3 Start(std::span<const Vector3> skeleton, const Matrix4x4& localToWorld) {
+    const Vector3 d = (skeleton[1] - skeleton[0]).normalized();
+    Vector3 far = skeleton[0] + localToWorld.MultiplyVector(Vector3::one()) * 100.0f;
+    Vector3 onPlane = far - d * Vector3::Dot(far - skeleton[0], d);
+    incoming_ = d;
+    return (onPlane - skeleton[0]).normalized().normalized();
+  }
+  // The side vector of point i (from 1) given that of point i − 1; the last point keeps
+  // the one before it.
+  Vector3 Next(std::span<const Vector3> skeleton, std::size_t i, Vector3 previous) {
+    if (i + 1 == skeleton.size()) return previous;
+    const Vector3 outgoing = Unit(skeleton[i + 1] - skeleton[i]);
+    const Vector3 side = Unit(TurnByShortestArc(incoming_, outgoing, previous));
+    incoming_ = outgoing;
+    return side;
+  }
+
+ private:
+  Vector3 incoming_;  // direction of the segment that enters the current point
+};
 }  // namespace
 
 RopeDescriber::RopeDescriber() = default;
@@ -37,29 +65,18 @@ const std::vector<Vector3>& RopeDescriber::CalculateSideVectors(std::span<const 
   _sideVectors.clear();
   if (skeleton.size() < 2) throw std::invalid_argument("invalid skeleton : too few rings.");
   const std::size_t n = skeleton.size();
-
-  // The first side vector: a far point in the object's (1, 1, 1) direction, dropped onto
-  // the plane across the first segment.
-  Vector3 d = (skeleton[1] - skeleton[0]).normalized();
-  Vector3 far = skeleton[0] + localToWorld.MultiplyVector(Vector3::one()) * 100.0f;
-  Vector3 onPlane = far - d * Vector3::Dot(far - skeleton[0], d);
-  _sideVectors.push_back((onPlane - skeleton[0]).normalized().normalized());
-
-  // Carry it round every joint by the turn of the rope there, so it never twists.
-  Vector3 a = d;
-  for (std::size_t i = 1; i + 1 < n; ++i) {
-    Vector3 b = Unit(skeleton[i + 1] - skeleton[i]);
-    _sideVectors.push_back(Unit(TurnByShortestArc(a, b, _sideVectors.back())));
-    a = b;
-  }
-  _sideVectors.push_back(_sideVectors.back());
+  _sideVectors.resize(n);
+  SideVectorCarrier carrier;
+  _sideVectors[0] = carrier.Start(skeleton, localToWorld);
+  for (std::size_t i = 1; i < n; ++i) _sideVectors[i] = carrier.Next(skeleton, i, _sideVectors[i - 1]);
   return _sideVectors;
 }
 
 RopeDescription& RopeDescriber::BuildRopeDescription(std::span<const Vector3> skeleton, const Matrix4x4& localToWorld,
                                                      bool capHead, bool capTail,
                                                      std::vector<SkinDebugLine>* debugLines) {
-  CalculateSideVectors(skeleton, localToWorld);
+  _sideVectors.clear();
+  if (skeleton.size() < 2) throw std::invalid_argument("invalid skeleton : too few rings.");
   RopeDescription& rope = _description;
   std::vector<RopeRingDescription>& list = rope.RingDescriptions;
   const std::size_t count = skeleton.size();
@@ -70,19 +87,52 @@ RopeDescription& RopeDescriber::BuildRopeDescription(std::span<const Vector3> sk
   const std::size_t first = capHead ? 1 : 0;
   const std::size_t last = first + count - 1;
   list.resize(count + (capHead ? 1 : 0) + (capTail ? 1 : 0));
+  _sideVectors.resize(count);
+  Vector3* side = _sideVectors.data();
+  SideVectorCarrier carrier;
+  side[0] = carrier.Start(skeleton, localToWorld);
 
-  // Passes 1 to 5 (entries, side vectors, joint positions, distances, order fix) run
-  // in one sweep: each needs only the entry itself and the one before it, so the list
-  // is walked once instead of five times. The distance of an entry is measured to the
-  // previous entry's out-position as it was before that entry's exchange.
+  // 6. Forward directions. The way from one entry's out-position to the next one's
+  // in-position is the first's out-forward and the second's in-forward alike, so each
+  // link is normalised once. An entry's forwards need the next entry's final positions,
+  // so they are set one entry behind the sweep below.
+  Vector3 link;  // from the previous entry's out-position to this entry's in-position
+  auto setForwards = [&](std::size_t k) {
+    RopeRingDescription& e = list[k];
+    Vector3 nextLink = k == last ? Vector3() : Unit(e.next->inPosition - e.outPosition);
+    if (k == first) {
+      e.inForward = e.middleForward = e.outForward = nextLink;
+    } else if (k == last) {
+      e.inForward = e.middleForward = e.outForward = link;
+    } else {
+      e.outForward = nextLink;
+      e.inForward = link;
+      e.middleForward = Unit(e.outPosition - e.inPosition);
+      // A straight joint has no span of its own: it faces where the rope goes next.
+      // (They are normalised already: "normalises to zero" is "is zero".)
+      if (e.inForward.sqrMagnitude() == 0.0f) e.inForward = e.outForward;
+      if (e.middleForward.sqrMagnitude() == 0.0f) e.middleForward = e.outForward;
+    }
+    link = nextLink;
+  };
+
+  // Side vectors and passes 1 to 6 (entries, side vectors, joint positions, distances,
+  // order fix, forwards) run in one sweep: each needs only the entry itself and its
+  // neighbours, so the list is walked once instead of six times. The distance of an
+  // entry is measured to the previous entry's out-position as it was before that entry's
+  // exchange.
   float total = 0;
   Vector3 previousOutBeforeExchange;
   for (std::size_t i = 0; i < count; ++i) {
+    // Each side vector is turned from the one before, a chain of dependent steps that
+    // would leave the processor waiting; stepping it one point ahead of the entry being
+    // filled lets the entry's own work run alongside.
+    if (i + 1 < count) side[i + 1] = carrier.Next(skeleton, i + 1, side[i]);
     RopeRingDescription& e = list[first + i];
     e.boneIndex = static_cast<std::int32_t>(i);
     e.ringIndex = static_cast<std::int32_t>(i);
     e.bonePosition = skeleton[i];
-    e.outSideVector = _sideVectors[i];
+    e.outSideVector = side[i];
     e.next = nullptr;
     e.previous = nullptr;
     if (i > 0) {
@@ -121,31 +171,10 @@ RopeDescription& RopeDescriber::BuildRopeDescription(std::span<const Vector3> sk
       Vector3 prevOut = e.previous->outPosition;
       if ((e.inPosition - prevOut).sqrMagnitude() > (e.outPosition - prevOut).sqrMagnitude())
         std::swap(e.inPosition, e.outPosition);
+      setForwards(first + i - 1);
     }
   }
-
-  // 6. Forward directions. The way from one entry's out-position to the next one's
-  // in-position is the first's out-forward and the second's in-forward alike, so each
-  // link is normalised once.
-  Vector3 link;  // from the previous entry's out-position to this entry's in-position
-  for (std::size_t k = first; k <= last; ++k) {
-    RopeRingDescription& e = list[k];
-    Vector3 nextLink = k == last ? Vector3() : Unit(e.next->inPosition - e.outPosition);
-    if (k == first) {
-      e.inForward = e.middleForward = e.outForward = nextLink;
-    } else if (k == last) {
-      e.inForward = e.middleForward = e.outForward = link;
-    } else {
-      e.outForward = nextLink;
-      e.inForward = link;
-      e.middleForward = Unit(e.outPosition - e.inPosition);
-      // A straight joint has no span of its own: it faces where the rope goes next.
-      // (They are normalised already: "normalises to zero" is "is zero".)
-      if (e.inForward.sqrMagnitude() == 0.0f) e.inForward = e.outForward;
-      if (e.middleForward.sqrMagnitude() == 0.0f) e.middleForward = e.outForward;
-    }
-    link = nextLink;
-  }
+  setForwards(last);
 
   // 7. Debug lines.
   if (debugLines) {
