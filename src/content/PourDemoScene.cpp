@@ -175,14 +175,14 @@ Dispenser BuildDispenser(const DispenserTuning& tuning) {
   std::vector<Vector2> knob = {{0.0f, -0.1f}, {0.42f, -0.1f}, {0.42f, 0.25f}, {0.42f, 0.25f}, {0.3f, 0.5f},
                                {0.34f, 1.5f}, {0.62f, 2.1f}, {0.78f, 2.6f}, {0.72f, 3.0f}, {0.45f, 3.3f}, {0.0f, 3.38f}};
   auto knobMesh = Primitives::Lathe(knob, 28, "tapHandle");
-  auto collarMesh = Primitives::Cylinder(0.8f, 0.4f, 28);
+  auto mountMesh = Primitives::Sphere(0.8f, 28, 14);
   for (int i = 0; i < 3; ++i) {
     const float x = -4.6f + 4.6f * i;
     const float front = -reach - 0.7f;
-    // A white collar on the head's face that each handle turns in.
-    auto* collar = Model("collar" + std::to_string(i), collarMesh, Color::Hex("FFFFFF"), head);
-    collar->transform().SetPosition({x, underside + 1.2f, -reach - 0.15f});
-    collar->transform().SetLocalEulerAngles({90, 0, 0});
+    // A flattened pink boss on the head's face that each handle turns in.
+    auto* mount = Model("mount" + std::to_string(i), mountMesh, Color::Hex("FF8FA3"), head);
+    mount->transform().SetPosition({x, underside + 1.2f, -reach - 0.1f});
+    mount->transform().SetLocalScale({1, 1, 0.6f});
     auto* pivot = GameObject::Create("tap" + std::to_string(i), head);
     pivot->transform().SetPosition({x, underside + 1.2f, front});
     Model("handle", knobMesh, Color::white(), pivot);
