@@ -50,8 +50,8 @@ GameObject* BuildWaferCone(const char* name, const WaferConeStyle& style, GameOb
   // in the cone's own shade.
   auto well = std::make_shared<Material>(*wafer);
   well->SetColor(Color(0.8f, 0.78f, 0.76f));
-  Piece("well", Primitives::Lathe({{r - lip, 0.0f}, {r * 0.45f, -depth * 0.22f}, {0.02f, -depth * 0.4f}}, 48, "coneWell"),
-        well, cone);
+  std::vector<Vector2> inner = {{r - lip, 0.0f}, {r * 0.45f, -depth * 0.22f}, {0.02f, -depth * 0.4f}};
+  Piece("well", Primitives::Lathe(inner, 48, "coneWell"), well, cone);
 
   // The rolled rim: a tube around the top edge, begun and ended on its hidden inner side.
   std::vector<Vector2> tube;

@@ -172,8 +172,9 @@ Dispenser BuildDispenser(const DispenserTuning& tuning) {
   band->transform().SetLocalPosition({0, -bodyHeight * 0.5f + 0.3f, 0});
 
   Dispenser out{d, {}};
-  std::vector<Vector2> knob = {{0.0f, -0.1f}, {0.42f, -0.1f}, {0.42f, 0.25f}, {0.42f, 0.25f}, {0.3f, 0.5f},
-                               {0.34f, 1.5f}, {0.62f, 2.1f}, {0.78f, 2.6f}, {0.72f, 3.0f}, {0.45f, 3.3f}, {0.0f, 3.38f}};
+  std::vector<Vector2> knob = {{0.0f, -0.1f}, {0.42f, -0.1f}, {0.42f, 0.25f}, {0.42f, 0.25f},
+                               {0.3f, 0.5f},  {0.34f, 1.5f}, {0.62f, 2.1f},  {0.78f, 2.6f},
+                               {0.72f, 3.0f}, {0.45f, 3.3f}, {0.0f, 3.38f}};
   auto knobMesh = Primitives::Lathe(knob, 28, "tapHandle");
   auto mountMesh = Primitives::Sphere(0.8f, 28, 14);
   for (int i = 0; i < 3; ++i) {
