@@ -1,8 +1,10 @@
 #include "skin/RopeDescriber.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/math/Quaternion.h"
+#include "skin/FloatLanes.h"
 
 namespace ss {
 
@@ -16,6 +18,20 @@ constexpr float kArcRadius = 1.0f;
 inline Vector3 Unit(Vector3 v) {
   float m = v.magnitude();
   return m > kNormalizeEpsilon ? v * (1.0f / m) : Vector3();
+}
+
+// Unit() four vectors at a time.
+inline Vector3Lanes Unit(const Vector3Lanes& v) {
+  const Lanes m = Sqrt(SqrMagnitude(v));
+  const Lanes zero = Splat(0.0f);
+  return Select(m > Splat(kNormalizeEpsilon), v * (Splat(1.0f) / m), Vector3Lanes{zero, zero, zero});
+}
+
+inline Lanes Magnitude(const Vector3Lanes& v) { return Sqrt(SqrMagnitude(v)); }
+
+inline Vector3Lanes Gather(const Vector3* v, std::size_t a, std::size_t b, std::size_t c, std::size_t d) {
+  return {Lanes{v[a].x, v[b].x, v[c].x, v[d].x}, Lanes{v[a].y, v[b].y, v[c].y, v[d].y},
+          Lanes{v[a].z, v[b].z, v[c].z, v[d].z}};
 }
 
 // v turned by the shortest arc from unit a to unit b. With w = a × b and c = a · b the
@@ -75,8 +91,7 @@ const std::vector<Vector3>& RopeDescriber::CalculateSideVectors(std::span<const 
 RopeDescription& RopeDescriber::BuildRopeDescription(std::span<const Vector3> skeleton, const Matrix4x4& localToWorld,
                                                      bool capHead, bool capTail,
                                                      std::vector<SkinDebugLine>* debugLines) {
-  _sideVectors.clear();
-  if (skeleton.size() < 2) throw std::invalid_argument("invalid skeleton : too few rings.");
+  CalculateSideVectors(skeleton, localToWorld);
   RopeDescription& rope = _description;
   std::vector<RopeRingDescription>& list = rope.RingDescriptions;
   const std::size_t count = skeleton.size();
@@ -87,19 +102,118 @@ RopeDescription& RopeDescriber::BuildRopeDescription(std::span<const Vector3> sk
   const std::size_t first = capHead ? 1 : 0;
   const std::size_t last = first + count - 1;
   list.resize(count + (capHead ? 1 : 0) + (capTail ? 1 : 0));
-  _sideVectors.resize(count);
-  Vector3* side = _sideVectors.data();
-  SideVectorCarrier carrier;
-  side[0] = carrier.Start(skeleton, localToWorld);
+  const Vector3* side = _sideVectors.data();
+  const Vector3* bone = skeleton.data();
+
+  // Most of a joint's geometry depends only on its bone and the side vectors on either
+  // side of it, not on the joints before it, so it is worked out four joints at a time
+  // in columns (one float per entry, a lane group of slack before and after) and only
+  // what really runs along the rope (the distances and the order fix) goes one by one.
+  const std::size_t stride = 4 + (count + 3) / 4 * 4 + 4;
+  _columns.resize(stride * kColumnCount);
+  float* col[kColumnCount];
+  for (std::size_t c = 0; c < kColumnCount; ++c) col[c] = _columns.data() + c * stride + 4;
+  auto store = [&](std::size_t c, std::size_t i, const Vector3Lanes& v) {
+    StoreLanes(col[c] + i, v.x);
+    StoreLanes(col[c + 1] + i, v.y);
+    StoreLanes(col[c + 2] + i, v.z);
+  };
+  auto load = [&](std::size_t c, std::size_t i) {
+    return Vector3Lanes{LoadLanes(col[c] + i), LoadLanes(col[c + 1] + i), LoadLanes(col[c + 2] + i)};
+  };
+  auto put = [&](std::size_t c, std::size_t i, Vector3 v) {
+    col[c][i] = v.x;
+    col[c + 1][i] = v.y;
+    col[c + 2][i] = v.z;
+  };
+  auto get = [&](std::size_t c, std::size_t i) { return Vector3{col[c][i], col[c + 1][i], col[c + 2][i]}; };
+
+  // Passes 2 and 3 for the interior joints: middle side vector, arc pivot and the three
+  // joint positions. Lanes past the last interior joint repeat it and are overwritten.
+  for (std::size_t i = 1; i + 1 < count; i += 4) {
+    const std::size_t a = i, b = std::min(i + 1, count - 2), c = std::min(i + 2, count - 2),
+                      d = std::min(i + 3, count - 2);
+    const Vector3Lanes in = Gather(side, a - 1, b - 1, c - 1, d - 1);
+    const Vector3Lanes out = Gather(side, a, b, c, d);
+    // Side vectors are unit (or zero) already, so their sum needs the only normalising.
+    const Vector3Lanes middle = Unit(in + out);
+    // cos of the angle α between the entry side vector and the middle one (1 when
+    // either is zero, the angle being 0 then), without going through degrees and back.
+    const Lanes denom = Sqrt(SqrMagnitude(in) * SqrMagnitude(middle));
+    const Lanes ratio = Dot(in, middle) / denom;
+    const Lanes lo = Splat(-1.0f), hi = Splat(1.0f);
+    const Lanes clamped = Select(ratio < lo, lo, Select(ratio > hi, hi, ratio));
+    const Lanes cosAlpha = Select(denom < Splat(kAngleSqrEpsilon), Splat(1.0f), clamped);
+    const Lanes r = Splat(kArcRadius);
+    const Vector3Lanes pivot = Gather(bone, a, b, c, d) - middle * (r / cosAlpha);
+    store(kSide, i, middle);
+    store(kMiddle, i, pivot + middle * r);
+    store(kIn, i, pivot + in * r);
+    store(kOut, i, pivot + out * r);
+  }
+  // The ends sit on their bones, facing along their own side vector.
+  for (std::size_t i : {std::size_t{0}, count - 1}) {
+    put(kSide, i, side[i]);
+    put(kIn, i, bone[i]);
+    put(kMiddle, i, bone[i]);
+    put(kOut, i, bone[i]);
+  }
+  // The lengths of pass 4: lead-in from the previous entry's out-position (as it was
+  // before that entry's exchange), and the two halves of the joint's own arc.
+  for (std::size_t i = 0; i < count; i += 4) {
+    const Vector3Lanes in = load(kIn, i), middle = load(kMiddle, i), out = load(kOut, i);
+    StoreLanes(col[kLead] + i, Magnitude(in - load(kOut, i - 1)));
+    StoreLanes(col[kFirstHalf] + i, Magnitude(middle - in));
+    StoreLanes(col[kSecondHalf] + i, Magnitude(out - middle));
+  }
+
+  // Pass 1, the distances of pass 4 and the order fix of pass 5, along the rope.
+  float total = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    RopeRingDescription& e = list[first + i];
+    e.boneIndex = static_cast<std::int32_t>(i);
+    e.ringIndex = static_cast<std::int32_t>(i);
+    e.bonePosition = bone[i];
+    e.outSideVector = side[i];
+    e.next = nullptr;
+    e.previous = nullptr;
+    const bool interior = i > 0 && i + 1 < count;
+    e.inSideVector = interior ? side[i - 1] : side[i];
+    e.sideVector = get(kSide, i);
+    e.inPosition = get(kIn, i);
+    e.middlePosition = get(kMiddle, i);
+    e.outPosition = get(kOut, i);
+    e.inDistanceFromRoot = total + (i == 0 ? 0.0f : col[kLead][i]);
+    e.middleDistanceFromRoot = e.inDistanceFromRoot + col[kFirstHalf][i];
+    e.outDistanceFromRoot = e.middleDistanceFromRoot + col[kSecondHalf][i];
+    total = e.outDistanceFromRoot;
+    if (i > 0) {
+      e.previous = &list[first + i - 1];
+      e.previous->next = &e;
+      // A joint whose arc runs backwards is entered from its far end; distances stay.
+      Vector3 prevOut = e.previous->outPosition;
+      if ((e.inPosition - prevOut).sqrMagnitude() > (e.outPosition - prevOut).sqrMagnitude()) {
+        std::swap(e.inPosition, e.outPosition);
+        put(kIn, i, e.inPosition);
+        put(kOut, i, e.outPosition);
+      }
+    }
+  }
 
   // 6. Forward directions. The way from one entry's out-position to the next one's
   // in-position is the first's out-forward and the second's in-forward alike, so each
-  // link is normalised once. An entry's forwards need the next entry's final positions,
-  // so they are set one entry behind the sweep below.
+  // link is normalised once. Links and middle spans are normalised four at a time (into
+  // the side and middle columns, no longer needed), then handed out along the rope.
+  for (std::size_t i = 0; i < count; i += 4) {
+    const Vector3Lanes in = load(kIn, i), out = load(kOut, i);
+    store(kSide, i, Unit(load(kIn, i + 1) - out));
+    store(kMiddle, i, Unit(out - in));
+  }
   Vector3 link;  // from the previous entry's out-position to this entry's in-position
-  auto setForwards = [&](std::size_t k) {
+  for (std::size_t k = first; k <= last; ++k) {
     RopeRingDescription& e = list[k];
-    Vector3 nextLink = k == last ? Vector3() : Unit(e.next->inPosition - e.outPosition);
+    const std::size_t i = k - first;
+    Vector3 nextLink = k == last ? Vector3() : get(kSide, i);
     if (k == first) {
       e.inForward = e.middleForward = e.outForward = nextLink;
     } else if (k == last) {
@@ -107,74 +221,14 @@ RopeDescription& RopeDescriber::BuildRopeDescription(std::span<const Vector3> sk
     } else {
       e.outForward = nextLink;
       e.inForward = link;
-      e.middleForward = Unit(e.outPosition - e.inPosition);
+      e.middleForward = get(kMiddle, i);
       // A straight joint has no span of its own: it faces where the rope goes next.
       // (They are normalised already: "normalises to zero" is "is zero".)
       if (e.inForward.sqrMagnitude() == 0.0f) e.inForward = e.outForward;
       if (e.middleForward.sqrMagnitude() == 0.0f) e.middleForward = e.outForward;
     }
     link = nextLink;
-  };
-
-  // Side vectors and passes 1 to 6 (entries, side vectors, joint positions, distances,
-  // order fix, forwards) run in one sweep: each needs only the entry itself and its
-  // neighbours, so the list is walked once instead of six times. The distance of an
-  // entry is measured to the previous entry's out-position as it was before that entry's
-  // exchange.
-  float total = 0;
-  Vector3 previousOutBeforeExchange;
-  for (std::size_t i = 0; i < count; ++i) {
-    // Each side vector is turned from the one before, a chain of dependent steps that
-    // would leave the processor waiting; stepping it one point ahead of the entry being
-    // filled lets the entry's own work run alongside.
-    if (i + 1 < count) side[i + 1] = carrier.Next(skeleton, i + 1, side[i]);
-    RopeRingDescription& e = list[first + i];
-    e.boneIndex = static_cast<std::int32_t>(i);
-    e.ringIndex = static_cast<std::int32_t>(i);
-    e.bonePosition = skeleton[i];
-    e.outSideVector = side[i];
-    e.next = nullptr;
-    e.previous = nullptr;
-    if (i > 0) {
-      e.previous = &list[first + i - 1];
-      e.previous->next = &e;
-    }
-
-    if (i == 0 || i + 1 == count) {
-      e.sideVector = e.inSideVector = e.outSideVector;
-      e.inPosition = e.middlePosition = e.outPosition = e.bonePosition;
-    } else {
-      // Side vectors are unit (or zero) already, so their sum needs the only normalising.
-      e.inSideVector = e.previous->outSideVector;
-      e.sideVector = Unit(e.previous->outSideVector + e.outSideVector);
-      // cos of the angle α between the entry side vector and the middle one (1 when
-      // either is zero, the angle being 0 then), without going through degrees and back.
-      float denom = std::sqrt(e.inSideVector.sqrMagnitude() * e.sideVector.sqrMagnitude());
-      float cosAlpha = denom < kAngleSqrEpsilon
-                           ? 1.0f
-                           : Mathf::Clamp(Vector3::Dot(e.inSideVector, e.sideVector) / denom, -1.0f, 1.0f);
-      Vector3 pivot = e.bonePosition - e.sideVector * (kArcRadius / cosAlpha);
-      e.middlePosition = pivot + e.sideVector * kArcRadius;
-      e.inPosition = pivot + e.inSideVector * kArcRadius;
-      e.outPosition = pivot + e.outSideVector * kArcRadius;
-    }
-
-    float lead = i == 0 ? 0.0f : (e.inPosition - previousOutBeforeExchange).magnitude();
-    e.inDistanceFromRoot = total + lead;
-    e.middleDistanceFromRoot = e.inDistanceFromRoot + (e.middlePosition - e.inPosition).magnitude();
-    e.outDistanceFromRoot = e.middleDistanceFromRoot + (e.outPosition - e.middlePosition).magnitude();
-    total = e.outDistanceFromRoot;
-    previousOutBeforeExchange = e.outPosition;
-
-    // A joint whose arc runs backwards is entered from its far end; distances stay.
-    if (i > 0) {
-      Vector3 prevOut = e.previous->outPosition;
-      if ((e.inPosition - prevOut).sqrMagnitude() > (e.outPosition - prevOut).sqrMagnitude())
-        std::swap(e.inPosition, e.outPosition);
-      setForwards(first + i - 1);
-    }
   }
-  setForwards(last);
 
   // 7. Debug lines.
   if (debugLines) {

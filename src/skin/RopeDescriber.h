@@ -40,6 +40,10 @@ class RopeDescriber {
  private:
   std::vector<Vector3> _sideVectors;
   RopeDescription _description;
+  // Scratch of BuildRopeDescription: per-entry columns of joint geometry (x, y, z
+  // columns for the side vector and the three positions, then three lengths).
+  enum : std::size_t { kSide = 0, kIn = 3, kMiddle = 6, kOut = 9, kLead = 12, kFirstHalf, kSecondHalf, kColumnCount };
+  std::vector<float> _columns;
 };
 
 }  // namespace ss
