@@ -1,7 +1,10 @@
 #include "skin/CircularRing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include "skin/FloatLanes.h"
 
 namespace ss {
 
@@ -35,23 +38,19 @@ void CircularRing::Configure(float radius, int sides) {
 }
 
 namespace {
-// Four floats worked on at once. Lane by lane these are the same single-precision
-// operations in the same order as the one-vertex-at-a-time formula, so the results are
-// bit for bit the same; only the number of instructions drops.
-using Lanes = float __attribute__((vector_size(16)));
-
 // x, y, z of `v` repeated across the three lane groups of four vertices (12 floats).
 struct Pattern {
   Lanes q[3];
-  explicit Pattern(Vector3 v)
-      : q{Lanes{v.x, v.y, v.z, v.x}, Lanes{v.y, v.z, v.x, v.y}, Lanes{v.z, v.x, v.y, v.z}} {}
+  explicit Pattern(Vector3 v) : q{Lanes{v.x, v.y, v.z, v.x}, Lanes{v.y, v.z, v.x, v.y}, Lanes{v.z, v.x, v.y, v.z}} {}
 };
 
-inline Lanes Load(const float* p) {
-  Lanes l;
-  std::memcpy(&l, p, sizeof l);
-  return l;
+Vector3Lanes Gather(const RingPlacement* p, Vector3 RingPlacement::*field, std::size_t a, std::size_t b, std::size_t c,
+                    std::size_t d) {
+  const Vector3 &va = p[a].*field, &vb = p[b].*field, &vc = p[c].*field, &vd = p[d].*field;
+  return {Lanes{va.x, vb.x, vc.x, vd.x}, Lanes{va.y, vb.y, vc.y, vd.y}, Lanes{va.z, vb.z, vc.z, vd.z}};
 }
+
+Vector3 Lane(const Vector3Lanes& v, int l) { return {v.x[l], v.y[l], v.z[l]}; }
 }  // namespace
 
 void CircularRing::BuildRingDefault(const RopeRingDescription& ringDesc, Vector3 pos, Vector3 forward,
@@ -85,6 +84,68 @@ void CircularRing::BuildRingDefault(const RopeRingDescription& ringDesc, Vector3
     c = vec(c);
     if (cap) capNormal = vec(capNormal);
   }
+  Fill({pos, w, b, c, capNormal, inv, cap}, distance, out);
+}
+
+void CircularRing::BuildRings(std::span<const RingPlacement> placements, std::span<const RopeRing> out,
+                              const Matrix4x4* space) {
+  // The frame of a ring (a square root and divisions before anything else) is worked
+  // out for four rings at once in float lanes, the same steps as BuildRingDefault's.
+  const std::size_t count = placements.size();
+  frames_.resize(count);
+  const RingPlacement* p = placements.data();
+  const Lanes zero = Splat(0.0f), eps = Splat(kNormalizeEpsilon);
+  for (std::size_t i = 0; i < count; i += 4) {
+    const std::size_t a = i, b = std::min(i + 1, count - 1), c = std::min(i + 2, count - 1),
+                      d = std::min(i + 3, count - 1);
+    auto radius = [&](std::size_t k) { return (p[k].isHeadCap || p[k].isTailCap) ? kCapRadius : radius_; };
+    Vector3Lanes w =
+        Gather(p, &RingPlacement::sideVector, a, b, c, d) * Lanes{radius(a), radius(b), radius(c), radius(d)};
+    const Vector3Lanes forward = Gather(p, &RingPlacement::forward, a, b, c, d);
+    const Lanes fm = Sqrt(SqrMagnitude(forward));
+    const LaneMask keep = fm > eps;
+    const Vector3Lanes f{Select(keep, forward.x / fm, zero), Select(keep, forward.y / fm, zero),
+                         Select(keep, forward.z / fm, zero)};
+    Vector3Lanes bt{f.y * w.z - f.z * w.y, f.z * w.x - f.x * w.z, f.x * w.y - f.y * w.x};
+    Vector3Lanes ct = f * Dot(f, w);
+    const Lanes len = Sqrt(SqrMagnitude(w));
+    const Lanes inv = Select(len > eps, Splat(1.0f) / len, zero);
+    Vector3Lanes pos = Gather(p, &RingPlacement::pos, a, b, c, d);
+    if (space) {
+      const float* m = space->m;
+      auto vec = [m](const Vector3Lanes& v) {
+        return Vector3Lanes{Splat(m[0]) * v.x + Splat(m[4]) * v.y + Splat(m[8]) * v.z,
+                            Splat(m[1]) * v.x + Splat(m[5]) * v.y + Splat(m[9]) * v.z,
+                            Splat(m[2]) * v.x + Splat(m[6]) * v.y + Splat(m[10]) * v.z};
+      };
+      pos = vec(pos) + Vector3Lanes{Splat(m[12]), Splat(m[13]), Splat(m[14])};
+      w = vec(w);
+      bt = vec(bt);
+      ct = vec(ct);
+    }
+    for (int l = 0; l < 4 && i + static_cast<std::size_t>(l) < count; ++l) {
+      const RingPlacement& pl = p[i + static_cast<std::size_t>(l)];
+      Frame& fr = frames_[i + static_cast<std::size_t>(l)];
+      fr = {Lane(pos, l), Lane(w, l), Lane(bt, l), Lane(ct, l), Vector3(), inv[l], pl.isHeadCap || pl.isTailCap};
+      if (fr.cap) {
+        // A cap closes the tube, so it faces away from it rather than outwards.
+        Vector3 capNormal = pl.isHeadCap ? -pl.ringDesc->outForward : -pl.ringDesc->inForward;
+        if (space) {
+          const float* m = space->m;
+          capNormal = {m[0] * capNormal.x + m[4] * capNormal.y + m[8] * capNormal.z,
+                       m[1] * capNormal.x + m[5] * capNormal.y + m[9] * capNormal.z,
+                       m[2] * capNormal.x + m[6] * capNormal.y + m[10] * capNormal.z};
+        }
+        fr.capNormal = capNormal;
+      }
+    }
+  }
+  for (std::size_t i = 0; i < count; ++i) Fill(frames_[i], p[i].distance, out[i]);
+}
+
+void CircularRing::Fill(const Frame& frame, float distance, const RopeRing& out) const {
+  const Vector3 pos = frame.pos, w = frame.w, b = frame.b, c = frame.c;
+  const float inv = frame.inv;
   const std::size_t n = cos_.size();
   Vector3* points = out.points.data();
   Vector2* coords = out.coords.data();
@@ -102,7 +163,7 @@ void CircularRing::BuildRingDefault(const RopeRingDescription& ringDesc, Vector3
   for (std::size_t g = 0; g < groupFloats; g += 12) {
     for (std::size_t q = 0; q < 3; ++q) {
       const std::size_t at = g + 4 * q;
-      const Lanes offset = pw.q[q] * Load(ct + at) + pb.q[q] * Load(st + at) + pc.q[q] * Load(ot + at);
+      const Lanes offset = pw.q[q] * LoadLanes(ct + at) + pb.q[q] * LoadLanes(st + at) + pc.q[q] * LoadLanes(ot + at);
       const Lanes point = pp.q[q] + offset;
       const Lanes normal = offset * invLanes;
       std::memcpy(pointBytes + at * sizeof(float), &point, sizeof point);
@@ -117,8 +178,8 @@ void CircularRing::BuildRingDefault(const RopeRingDescription& ringDesc, Vector3
   }
   for (std::size_t k = 0; k < n; ++k) coords[k] = {distance, v_[k]};
   // A cap closes the tube, so it faces away from it rather than outwards.
-  if (cap)
-    for (std::size_t k = 0; k < n; ++k) normals[k] = capNormal;
+  if (frame.cap)
+    for (std::size_t k = 0; k < n; ++k) normals[k] = frame.capNormal;
 }
 
 }  // namespace ss

@@ -30,11 +30,23 @@ class CircularRing final : public RingShape {
   void BuildRingDefault(const RopeRingDescription& ringDesc, Vector3 pos, Vector3 forward, Vector3 sideVector,
                         float distance, bool isHeadCap, bool isTailCap, const RopeRing& out,
                         const Matrix4x4* space = nullptr) const;
+  // The frames of four rings at a time, then each ring's vertices.
+  void BuildRings(std::span<const RingPlacement> placements, std::span<const RopeRing> out,
+                  const Matrix4x4* space) override;
 
   float radius() const { return radius_; }
   int sides() const { return sides_; }
 
  private:
+  // What one ring needs besides the shared tables: its centre, the three terms of the
+  // turned offset, the normals' scale and, for a cap, the one normal of all its vertices.
+  struct Frame {
+    Vector3 pos, w, b, c, capNormal;
+    float inv = 0;
+    bool cap = false;
+  };
+  void Fill(const Frame& frame, float distance, const RopeRing& out) const;
+
   float radius_ = 1;
   int sides_ = 0;
   // Per vertex k at angle k × step: cos, sin, 1 − cos and v = k / sides.
@@ -43,6 +55,8 @@ class CircularRing final : public RingShape {
   // offsets are worked out as one flat run of floats laid out like the vertex list itself,
   // four lanes at a time, with no shuffling between the table and the output.
   std::vector<float> cos3_, sin3_, oneMinusCos3_;
+  // Scratch of BuildRings: one frame per ring.
+  std::vector<Frame> frames_;
 };
 
 }  // namespace ss

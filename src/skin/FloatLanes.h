@@ -45,8 +45,12 @@ struct Vector3Lanes {
   Lanes x, y, z;
 };
 
-inline Vector3Lanes operator+(const Vector3Lanes& a, const Vector3Lanes& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline Vector3Lanes operator-(const Vector3Lanes& a, const Vector3Lanes& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+inline Vector3Lanes operator+(const Vector3Lanes& a, const Vector3Lanes& b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline Vector3Lanes operator-(const Vector3Lanes& a, const Vector3Lanes& b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
 inline Vector3Lanes operator*(const Vector3Lanes& a, Lanes s) { return {a.x * s, a.y * s, a.z * s}; }
 inline Lanes SqrMagnitude(const Vector3Lanes& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
 inline Lanes Dot(const Vector3Lanes& a, const Vector3Lanes& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }

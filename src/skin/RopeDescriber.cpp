@@ -45,7 +45,6 @@ Vector3 TurnByShortestArc(Vector3 a, Vector3 b, Vector3 v) {
   return v * c + Vector3::Cross(w, v) + w * (Vector3::Dot(w, v) / (1.0f + c));
 }
 
-
 // Carries the side vector along the skeleton one point at a time, turning it with the
 // rope at every joint so it never twists.
 class SideVectorCarrier {

@@ -17,21 +17,37 @@ std::span<const RopeRing> TubeAssembler::BuildAllRings(const RopeDescription& ro
   _normals.resize(count * n);
   _coords.resize(count * n);
   _ropeRings.resize(count);
+  placements_.resize(count);
   for (std::size_t i = 0; i < count; ++i) {
     RopeRing& ring = _ropeRings[i];
     ring.points = std::span<Vector3>(_vertices).subspan(i * n, n);
     ring.normals = std::span<Vector3>(_normals).subspan(i * n, n);
     ring.coords = std::span<Vector2>(_coords).subspan(i * n, n);
     const RopeRingDescription& e = entries[i];
+    RingPlacement& p = placements_[i];
+    p.ringDesc = &e;
+    p.isHeadCap = false;
+    p.isTailCap = false;
     if (i == 0) {
-      shape.Build(e, e.outPosition, e.outForward, e.outSideVector, e.outDistanceFromRoot, capHead, false, ring, space);
+      p.pos = e.outPosition;
+      p.forward = e.outForward;
+      p.sideVector = e.outSideVector;
+      p.distance = e.outDistanceFromRoot;
+      p.isHeadCap = capHead;
     } else if (i + 1 == count) {
-      shape.Build(e, lastParticle, e.outForward, e.outSideVector, e.outDistanceFromRoot, false, capTail, ring, space);
+      p.pos = lastParticle;
+      p.forward = e.outForward;
+      p.sideVector = e.outSideVector;
+      p.distance = e.outDistanceFromRoot;
+      p.isTailCap = capTail;
     } else {
-      shape.Build(e, e.middlePosition, e.middleForward, e.sideVector, e.middleDistanceFromRoot, false, false, ring,
-                  space);
+      p.pos = e.middlePosition;
+      p.forward = e.middleForward;
+      p.sideVector = e.sideVector;
+      p.distance = e.middleDistanceFromRoot;
     }
   }
+  shape.BuildRings(placements_, _ropeRings, space);
   return _ropeRings;
 }
 

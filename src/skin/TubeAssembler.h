@@ -62,6 +62,8 @@ class TubeAssembler {
   std::vector<Vector2> _coords;
   std::vector<std::uint32_t> _indices;
   std::vector<RopeRing> _ropeRings;
+  // Scratch: this build's ring table, handed to the ring shape in one go.
+  std::vector<RingPlacement> placements_;
   std::vector<RopeSegment> _segments;
 
   // Whether this build's rings were made in local space already.
