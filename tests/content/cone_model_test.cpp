@@ -36,7 +36,9 @@ TEST(WaferCone, WallRimAndWellFaceTheViewer) {
     Vector3 p = wall.vertices()[i], n = wall.normals()[i];
     lowest = std::min(lowest, p.y);
     widest = std::max(widest, std::hypot(p.x, p.z));
-    if (std::hypot(p.x, p.z) > 0.1f) EXPECT_GT(p.x * n.x + p.z * n.z, 0.0f) << i;
+    if (std::hypot(p.x, p.z) > 0.1f) {
+      EXPECT_GT(p.x * n.x + p.z * n.z, 0.0f) << i;
+    }
   }
   EXPECT_NEAR(lowest, -style.depth, 1e-4f);
   EXPECT_NEAR(widest, style.rimRadius, 1e-4f);
