@@ -72,8 +72,8 @@ void main() {
   float ndl = max(dot(n, l), 0.0);
   vec3 h = normalize(l + v);
   float shininess = mix(4.0, 96.0, clamp(u_params.x, 0.0, 1.0));
-  float spec = ndl > 0.0 ? pow(max(dot(n, h), 0.0), shininess) * u_params.y : 0.0;
-  vec3 c = albedo.rgb * (u_ambient + u_lightColor * ndl) + u_lightColor * spec + u_color3.rgb;
+  float specular = ndl > 0.0 ? pow(max(dot(n, h), 0.0), shininess) * u_params.y : 0.0;
+  vec3 c = albedo.rgb * (u_ambient + u_lightColor * ndl) + u_lightColor * specular + u_color3.rgb;
   fragColor = vec4(applyFog(c), albedo.a);
 }
 )";
@@ -104,9 +104,9 @@ void main() {
   float wrap = clamp((dot(n, l) + 0.45) / 1.45, 0.0, 1.0);
   vec3 h = normalize(l + v);
   float shininess = mix(8.0, 64.0, clamp(u_params2.x, 0.0, 1.0));
-  float spec = pow(max(dot(n, h), 0.0), shininess) * u_params.w * step(0.0, dot(n, l));
+  float specular = pow(max(dot(n, h), 0.0), shininess) * u_params.w * step(0.0, dot(n, l));
   float rim = pow(1.0 - max(dot(n, v), 0.0), 2.5) * u_params.z;
-  vec3 c = base.rgb * crease * (u_ambient + u_lightColor * wrap) + u_lightColor * spec + u_color3.rgb * rim;
+  vec3 c = base.rgb * crease * (u_ambient + u_lightColor * wrap) + u_lightColor * specular + u_color3.rgb * rim;
   fragColor = vec4(applyFog(c), base.a);
 }
 )";
