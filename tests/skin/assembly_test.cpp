@@ -2,6 +2,7 @@
 // them and the mesh in the skin object's local space.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "skin/CreamSkinBuilder.h"
@@ -165,6 +166,25 @@ TEST(TubeAssemblyTest, MeshIsInTheSkinObjectsLocalSpace) {
     }
     EXPECT_NEAR(best, (i < 7 || i >= 4 * 7) ? 0.0f : 0.2f, 1e-4f) << i;
   }
+}
+
+TEST(TubeAssemblyTest, RingOnADuplicateParticleKeepsUnitNormals) {
+  // At resolution 0 a repeated particle stays in the skeleton; the joint on it has no
+  // span, so its ring has no forward and its offsets do not keep the side vector's length.
+  CreamSkinBuilder b;
+  CreamSkinShape shape;  // three sides, both ends capped
+  shape.longitudinalResolution = 0;
+  const std::vector<Vector3> particles = {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+  MeshPtr mesh = Build(b, shape, particles);
+  ASSERT_TRUE(mesh);
+  ASSERT_EQ(mesh->vertexCount(), 6 * 4);
+  // Ring 2 (head cap, first point, then the first of the pair) lies on the duplicate;
+  // its side vector is the first one, (0, 1, 1) normalised.
+  const float h = std::sqrt(0.5f);
+  const Vector3 want[] = {{0, h, h}, {0, -h, -h}, {0, -h, -h}, {0, h, h}};
+  for (int k = 0; k < 4; ++k) EXPECT_TRUE(Near(mesh->normals()[8 + k], want[k], 1e-5f)) << k;
+  // Every other ring of this strand has unit normals too (caps face along the rope).
+  for (int i = 0; i < mesh->vertexCount(); ++i) EXPECT_NEAR(mesh->normals()[i].magnitude(), 1.0f, 1e-5f) << i;
 }
 
 TEST(TubeAssemblyTest, RebuildRefillsTheShownMeshInPlace) {
