@@ -26,9 +26,9 @@ class UiHitTest : public UiTest {
     ui().Refresh(engine_.screenWidth, engine_.screenHeight);
     return ui().Raycast(ui().ReferenceToSurface(reference));
   }
-  static constexpr Vector2 kUpper{540, 480};       // on the button (panel centre)
-  static constexpr Vector2 kUpperSide{100, 300};   // on the panel, off the button
-  static constexpr Vector2 kLower{540, 1500};      // only the backdrop
+  static constexpr Vector2 kUpper{540, 480};      // on the button (panel centre)
+  static constexpr Vector2 kUpperSide{100, 300};  // on the panel, off the button
+  static constexpr Vector2 kLower{540, 1500};     // only the backdrop
 
   Canvas *back_ = nullptr, *front_ = nullptr;
   Image *backdrop_ = nullptr, *panel_ = nullptr, *button_ = nullptr;
@@ -114,6 +114,43 @@ TEST_F(UiHitTest, APressOnUiIsNotTheGamesPress) {
   EXPECT_FALSE(Input::pointerOverUI());
   EXPECT_TRUE(Input::GetPointerDown());
   Release(kLower);
+}
+
+TEST_F(UiHitTest, ASheetTakenAwayByAClickStopsTakingPressesInTheSameFrame) {
+  // A click can hide or remove UI; the next press of the same frame (both queued before
+  // the frame, as a fast double tap arrives) must see the tree as it is now.
+  struct Case {
+    const char* name;
+    std::function<void(Image* sheet)> takeAway;
+  };
+  const std::vector<Case> cases = {
+      {"destroyed at once", [](Image* sheet) { DestroyImmediate(sheet->gameObject()); }},
+      {"deactivated", [](Image* sheet) { sheet->gameObject()->SetActive(false); }},
+      {"graphic disabled", [](Image* sheet) { sheet->SetEnabled(false); }},
+  };
+  int backdropClicks = 0;
+  backdrop_->gameObject()->AddComponent<Button>()->onClick.AddListener([&] { ++backdropClicks; });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A sheet over the lower half of the screen, above the backdrop.
+    ss::Ref<Image> sheet = ui::CreateImage("sheet", front_->gameObject(), Color::white(), {1080, 960}, {0, -480});
+    ss::Ref<GameObject> sheetObject = sheet->gameObject();
+    Button* close = button_->gameObject()->AddComponent<Button>();
+    close->onClick.AddListener([&c, sheet] {
+      if (Image* s = sheet.get()) c.takeAway(s);
+    });
+    Frame();
+    backdropClicks = 0;
+    input().PushPointerDown(kUpper);
+    input().PushPointerUp(kUpper);
+    input().PushPointerDown(kLower);
+    input().PushPointerUp(kLower);
+    Frame();
+    EXPECT_EQ(backdropClicks, 1) << "the second press still landed on the sheet";
+    if (GameObject* o = sheetObject.get()) DestroyImmediate(o);
+    DestroyImmediate(close);
+    Frame();
+  }
 }
 
 }  // namespace
