@@ -10,6 +10,7 @@
 
 #include "content/ConeModel.h"
 #include "content/ConfigLoader.h"
+#include "content/MeshRecordingWiring.h"
 #include "content/PourDemoDriver.h"
 #include "core/CreamDispenser.h"
 #include "core/CreamMachine.h"
@@ -311,6 +312,7 @@ void BuildPourDemo() {
   managerObj->SetTag("manager");
   auto* gm = managerObj->AddComponent<gameManager>();
   gameManager::Instance = gm;
+  WireMeshRecording(*gm);
   gm->_levelConfig = levels;
   gm->_iceCreamConfig = shapes;
   gm->level = gm->tempLevel = 1;

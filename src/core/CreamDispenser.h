@@ -87,8 +87,9 @@ class CreamDispenser : public Component {
   // the caller (a tool, a control) decides what to do with them.
   std::vector<MeshPtr> CombineMesh();
 
-  // Recording hooks, defined with the data file in src/persistence. SaveSkin records the
-  // current skin's strand; ManualCreate rebuilds the level's recorded strands as skins.
+  // Recording, through the controller's recorder (src/core/MeshRecording.cpp). SaveSkin
+  // records the current skin's strand; ManualCreate rebuilds the level's recorded strands
+  // as skins.
   void SaveSkin();
   void ManualCreate();
   void StartSaveSkinData() {}

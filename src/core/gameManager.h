@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/MeshRecorder.h"
 #include "core/config/iceCreamConfig.h"
 #include "core/config/levelConfig.h"
 #include "platform/core/Component.h"
@@ -19,7 +20,6 @@
 namespace ss {
 
 class CreamDispenser;
-class DataController;
 class GameObject;
 
 class gameManager : public Component {
@@ -52,8 +52,10 @@ class gameManager : public Component {
   Ref<CreamDispenser> dispenerScript;
   std::shared_ptr<levelConfig> _levelConfig;
   std::shared_ptr<iceCreamConfig> _iceCreamConfig;
-  // The mesh recording facade; the start sequence creates a fresh one for every level.
-  std::shared_ptr<ss::DataController> dataController;
+  // The mesh recording facade; the start sequence creates a fresh one for every level,
+  // through the factory the scene wiring installs.
+  std::shared_ptr<MeshRecorder> dataController;
+  MeshRecorderFactory makeDataController;
 
   // --- currencies ---
   double money = 0;
@@ -102,15 +104,18 @@ class gameManager : public Component {
   // One more unit poured from tap `flavorID` (a tap index, not a flavour index).
   void addXp(int flavorID);
 
-  // Mesh recording. These live with the data file in src/persistence (the controller
-  // only declares them, so core does not depend on the layer above it).
-  using MeshDataCallback = std::function<void(Color color1, Color color2, const std::vector<Vector3>& positions)>;
-  // The controller, created on first use when loading has not made it yet.
-  ss::DataController& DataController();
+  // Mesh recording, through the recorder the scene wiring provides.
+  using MeshDataCallback = MeshRecorder::MeshDataCallback;
+  // The recorder, made on first use when loading has not made it yet; null (and the
+  // recording calls do nothing) when the scene wired no factory.
+  MeshRecorder* DataController();
   void SaveSkin(Color color1, Color color2, const std::vector<Vector3>& vectors);
   // Waits 0.2 s, then records the strand.
   void SaveMeshData(Color color1, Color color2, std::vector<Vector3> vectors);
   void GetMeshData(const MeshDataCallback& callback);
+
+ private:
+  bool warnedNoRecorder_ = false;  // the missing-recorder warning is said once
 };
 
 }  // namespace ss

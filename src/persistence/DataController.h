@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/MeshRecorder.h"
 #include "persistence/BinaryFile.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector.h"
@@ -12,9 +13,8 @@
 
 namespace ss {
 
-class DataController {
+class DataController final : public MeshRecorder {
  public:
-  using MeshDataCallback = std::function<void(Color color1, Color color2, const std::vector<Vector3>& positions)>;
 
   // Loads "data.bin", or creates it on the first launch.
   DataController();
@@ -24,12 +24,12 @@ class DataController {
   // The recording calls the game makes during play: they accept their arguments and leave
   // the tree (and so the file) unchanged.
   void StartRecordMeshData();
-  void SaveMeshData(Color color1, Color color2, const std::vector<Vector3>& list);
+  void SaveMeshData(Color color1, Color color2, const std::vector<Vector3>& list) override;
   void StopRecordMeshData(int level);
   // Calls `callBack` once per recorded strand of `level`, in order: colours parsed from
   // their text (white when not a colour) and the positions. A level without an entry logs
   // "can't find data " + level and calls nothing.
-  void GetMeshData(int level, const MeshDataCallback& callBack);
+  void GetMeshData(int level, const MeshDataCallback& callBack) override;
 
   BinaryFile binaryFile;
   Data::SaveDatas* saveDatas = nullptr;  // the tree loaded at construction (owned by binaryFile)

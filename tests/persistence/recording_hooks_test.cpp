@@ -1,6 +1,7 @@
 // The controller's and the dispenser's recording calls over the data file.
 #include <gtest/gtest.h>
 
+#include "content/MeshRecordingWiring.h"
 #include "core/PourFixture.h"
 #include "persistence/DataController.h"
 #include "platform/files/Files.h"
@@ -17,21 +18,41 @@ class RecordingHooks : public PourFixture {
     PourFixture::SetUp();
     gm->level = 4;
     dispenser->gameManagerScript = gm;  // init() would set it; the tests emit by hand
+    WireMeshRecording(*gm);
   }
   void TearDown() override { Files::SetDataDir(""); }
   std::string DataFile() const { return Files::Join(dir.str(), "data.bin"); }
+  DataController& Recorder() {
+    auto* recorder = dynamic_cast<DataController*>(gm->DataController());
+    EXPECT_TRUE(recorder) << "the wiring installs the data file as the recorder";
+    return *recorder;
+  }
   TempDir dir;
 };
 
 TEST_F(RecordingHooks, ControllerIsMadeOnFirstUseAndCreatesTheFile) {
   EXPECT_FALSE(gm->dataController);
-  DataController& first = gm->DataController();
+  DataController& first = Recorder();
   EXPECT_TRUE(Files::FileExists(DataFile()));
-  EXPECT_EQ(&gm->DataController(), &first);
+  EXPECT_EQ(&Recorder(), &first);
+}
+
+TEST_F(RecordingHooks, WithoutWiringTheCallsRecordNothingAndSayWhyOnce) {
+  gm->makeDataController = nullptr;
+  LogCapture log;
+  gm->SaveSkin(Color::red(), Color::blue(), {{1, 2, 3}});
+  dispenser->SaveSkin();
+  dispenser->ManualCreate();
+  Frames(20);
+  EXPECT_FALSE(gm->dataController);
+  EXPECT_FALSE(Files::FileExists(DataFile()));
+  int warnings = 0;
+  for (const auto& r : log.records()) warnings += r.text.find("no mesh recorder is wired") != std::string::npos;
+  EXPECT_EQ(warnings, 1);
 }
 
 TEST_F(RecordingHooks, RecordingCallsLeaveTheFileUnchanged) {
-  gm->DataController();
+  Recorder();
   auto before = Files::ReadBytes(DataFile());
   ASSERT_TRUE(before);
   gm->SaveSkin(Color::red(), Color::blue(), {{1, 2, 3}});
@@ -41,7 +62,7 @@ TEST_F(RecordingHooks, RecordingCallsLeaveTheFileUnchanged) {
   dispenser->SaveSkin();
   Frames(20);  // past the 0.2 s wait of SaveMeshData
   EXPECT_EQ(Files::ReadBytes(DataFile()), before);
-  EXPECT_TRUE(gm->DataController().saveDatas->gameData.DicMeshDatas.empty());
+  EXPECT_TRUE(Recorder().saveDatas->gameData.DicMeshDatas.empty());
 }
 
 TEST_F(RecordingHooks, ManualCreateWithNothingRecordedLogsAndMakesNothing) {
@@ -54,7 +75,7 @@ TEST_F(RecordingHooks, ManualCreateWithNothingRecordedLogsAndMakesNothing) {
 }
 
 TEST_F(RecordingHooks, ManualCreateRebuildsEachRecordedStrandInOrder) {
-  auto& tree = gm->DataController().saveDatas->gameData;
+  auto& tree = Recorder().saveDatas->gameData;
   auto& entry = tree.DicMeshDatas[4];
   entry.push_back({"FF0000FF", "0000FFFF", {{0, 0, 0}, {1, 0, 0}}});
   entry.push_back({"00FF00FF", "not a colour", {{0, 1, 0}}});

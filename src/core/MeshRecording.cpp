@@ -1,32 +1,38 @@
-// The controller's and the dispenser's side of mesh recording. Declared in src/core and
-// defined here, beside the data file, so core never includes the persistence layer.
+// The controller's and the dispenser's side of mesh recording: they speak to whatever
+// recorder the scene wiring installed and do nothing when there is none.
 #include "core/CreamDispenser.h"
 #include "core/gameManager.h"
-#include "persistence/DataController.h"
 #include "platform/core/Engine.h"
+#include "platform/log/Log.h"
 #include "platform/render/MeshRenderer.h"
 #include "skin/CreamSkin.h"
 
 namespace ss {
 
-DataController& gameManager::DataController() {
-  if (!dataController) dataController = std::make_shared<ss::DataController>();
-  return *dataController;
+MeshRecorder* gameManager::DataController() {
+  if (!dataController && makeDataController) dataController = makeDataController();
+  if (!dataController && !warnedNoRecorder_) {
+    warnedNoRecorder_ = true;
+    Log::Warning("gameManager: no mesh recorder is wired; strands are not recorded");
+  }
+  return dataController.get();
 }
 
 void gameManager::SaveSkin(Color color1, Color color2, const std::vector<Vector3>& vectors) {
-  DataController().SaveMeshData(color1, color2, vectors);
+  if (MeshRecorder* recorder = DataController()) recorder->SaveMeshData(color1, color2, vectors);
 }
 
 void gameManager::SaveMeshData(Color color1, Color color2, std::vector<Vector3> vectors) {
   auto later = [](gameManager* self, Color c1, Color c2, std::vector<Vector3> list) -> Routine {
     co_await WaitForSeconds(0.2);
-    self->DataController().SaveMeshData(c1, c2, list);
+    if (MeshRecorder* recorder = self->DataController()) recorder->SaveMeshData(c1, c2, list);
   };
   StartCoroutine(later(this, color1, color2, std::move(vectors)));
 }
 
-void gameManager::GetMeshData(const MeshDataCallback& callback) { DataController().GetMeshData(level, callback); }
+void gameManager::GetMeshData(const MeshDataCallback& callback) {
+  if (MeshRecorder* recorder = DataController()) recorder->GetMeshData(level, callback);
+}
 
 void CreamDispenser::SaveSkin() {
   gameManager* gm = gameManagerScript.get();

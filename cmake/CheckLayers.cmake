@@ -1,0 +1,37 @@
+# Run as `cmake -DSS_SOURCE_DIR=<src> -P CheckLayers.cmake`: fails, naming the file and the
+# line, when a source includes a header of a folder its layer may not use (see
+# Layers.cmake), or climbs out of its folder with "../".
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+
+set(problems "")
+foreach(layer ${SS_LAYER_ORDER})
+  set(allowed ${layer} ${SS_LAYER_DEPS_${layer}})
+  file(GLOB_RECURSE files ${SS_SOURCE_DIR}/${layer}/*.h ${SS_SOURCE_DIR}/${layer}/*.cpp ${SS_SOURCE_DIR}/${layer}/*.inl)
+  foreach(file ${files})
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    file(RELATIVE_PATH rel ${SS_SOURCE_DIR} ${file})
+    foreach(line ${lines})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
+      if(header MATCHES "(^|/)\\.\\./")
+        string(APPEND problems "src/${rel}: #include \"${header}\" leaves its folder; include from the source root\n")
+        continue()
+      endif()
+      if(NOT header MATCHES "/")
+        continue()
+      endif()
+      string(REGEX REPLACE "/.*" "" folder "${header}")
+      list(FIND SS_LAYER_ORDER ${folder} known)
+      list(FIND allowed ${folder} ok)
+      if(known GREATER_EQUAL 0 AND ok LESS 0)
+        list(JOIN SS_LAYER_DEPS_${layer} " " deps)
+        string(APPEND problems
+          "src/${rel}: #include \"${header}\" reaches up into ${folder}/; ${layer}/ may use only: ${deps}\n")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(problems)
+  message(FATAL_ERROR "Layer order broken (cmake/Layers.cmake):\n${problems}")
+endif()
+message(STATUS "layers: every include goes downwards")
