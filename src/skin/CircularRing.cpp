@@ -51,6 +51,13 @@ Vector3Lanes Gather(const RingPlacement* p, Vector3 RingPlacement::*field, std::
 }
 
 Vector3 Lane(const Vector3Lanes& v, int l) { return {v.x[l], v.y[l], v.z[l]}; }
+
+// A direction through the matrix: rotation and scale, no translation.
+Vector3 LinearPart(const Matrix4x4& space, Vector3 v) {
+  const float* m = space.m;
+  return {m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
+          m[2] * v.x + m[6] * v.y + m[10] * v.z};
+}
 }  // namespace
 
 void CircularRing::BuildRingDefault(const RopeRingDescription& ringDesc, Vector3 pos, Vector3 forward,
@@ -65,7 +72,10 @@ void CircularRing::BuildRingDefault(const RopeRingDescription& ringDesc, Vector3
   Vector3 c = f * Vector3::Dot(f, w);
   // Turning w keeps its length, so every offset of the ring has length |w|: one
   // reciprocal per ring instead of normalising every offset. Below the normalising
-  // threshold the normals are zero, as normalising would give.
+  // threshold the normals are zero, as normalising would give. Without a forward there
+  // is no turning, and Fill normalises each offset instead.
+  const bool noForward = !(forward.magnitude() > kNormalizeEpsilon);
+  const Vector3 worldW = w;
   const float len = w.magnitude();
   const float inv = len > kNormalizeEpsilon ? 1.0f / len : 0.0f;
   const bool cap = isHeadCap || isTailCap;
@@ -74,17 +84,13 @@ void CircularRing::BuildRingDefault(const RopeRingDescription& ringDesc, Vector3
   // once gives every vertex in local space, instead of converting each one afterwards.
   if (space) {
     const float* m = space->m;
-    auto vec = [m](Vector3 v) {
-      return Vector3{m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
-                     m[2] * v.x + m[6] * v.y + m[10] * v.z};
-    };
-    pos = vec(pos) + Vector3{m[12], m[13], m[14]};
-    w = vec(w);
-    b = vec(b);
-    c = vec(c);
-    if (cap) capNormal = vec(capNormal);
+    pos = LinearPart(*space, pos) + Vector3{m[12], m[13], m[14]};
+    w = LinearPart(*space, w);
+    b = LinearPart(*space, b);
+    c = LinearPart(*space, c);
+    if (cap) capNormal = LinearPart(*space, capNormal);
   }
-  Fill({pos, w, b, c, capNormal, inv, cap}, distance, out);
+  Fill({pos, w, b, c, capNormal, worldW, inv, cap, noForward}, distance, out, space);
 }
 
 void CircularRing::BuildRings(std::span<const RingPlacement> placements, std::span<const RopeRing> out,
@@ -111,6 +117,7 @@ void CircularRing::BuildRings(std::span<const RingPlacement> placements, std::sp
     const Lanes len = Sqrt(SqrMagnitude(w));
     const Lanes inv = Select(len > eps, Splat(1.0f) / len, zero);
     Vector3Lanes pos = Gather(p, &RingPlacement::pos, a, b, c, d);
+    const Vector3Lanes worldW = w;
     if (space) {
       const float* m = space->m;
       auto vec = [m](const Vector3Lanes& v) {
@@ -126,24 +133,20 @@ void CircularRing::BuildRings(std::span<const RingPlacement> placements, std::sp
     for (int l = 0; l < 4 && i + static_cast<std::size_t>(l) < count; ++l) {
       const RingPlacement& pl = p[i + static_cast<std::size_t>(l)];
       Frame& fr = frames_[i + static_cast<std::size_t>(l)];
-      fr = {Lane(pos, l), Lane(w, l), Lane(bt, l), Lane(ct, l), Vector3(), inv[l], pl.isHeadCap || pl.isTailCap};
+      fr = {Lane(pos, l), Lane(w, l), Lane(bt, l), Lane(ct, l), Vector3(), Lane(worldW, l), inv[l]};
+      fr.cap = pl.isHeadCap || pl.isTailCap;
+      fr.noForward = keep[l] == 0;
       if (fr.cap) {
         // A cap closes the tube, so it faces away from it rather than outwards.
         Vector3 capNormal = pl.isHeadCap ? -pl.ringDesc->outForward : -pl.ringDesc->inForward;
-        if (space) {
-          const float* m = space->m;
-          capNormal = {m[0] * capNormal.x + m[4] * capNormal.y + m[8] * capNormal.z,
-                       m[1] * capNormal.x + m[5] * capNormal.y + m[9] * capNormal.z,
-                       m[2] * capNormal.x + m[6] * capNormal.y + m[10] * capNormal.z};
-        }
-        fr.capNormal = capNormal;
+        fr.capNormal = space ? LinearPart(*space, capNormal) : capNormal;
       }
     }
   }
-  for (std::size_t i = 0; i < count; ++i) Fill(frames_[i], p[i].distance, out[i]);
+  for (std::size_t i = 0; i < count; ++i) Fill(frames_[i], p[i].distance, out[i], space);
 }
 
-void CircularRing::Fill(const Frame& frame, float distance, const RopeRing& out) const {
+void CircularRing::Fill(const Frame& frame, float distance, const RopeRing& out, const Matrix4x4* space) const {
   const Vector3 pos = frame.pos, w = frame.w, b = frame.b, c = frame.c;
   const float inv = frame.inv;
   const std::size_t n = cos_.size();
@@ -180,6 +183,19 @@ void CircularRing::Fill(const Frame& frame, float distance, const RopeRing& out)
   // A cap closes the tube, so it faces away from it rather than outwards.
   if (frame.cap)
     for (std::size_t k = 0; k < n; ++k) normals[k] = frame.capNormal;
+  else if (frame.noForward)
+    NormaliseEachOffset(frame.worldW, space, out.normals);
+}
+
+void CircularRing::NormaliseEachOffset(Vector3 worldW, const Matrix4x4* space, std::span<Vector3> normals) const {
+  // With a zero forward the turn's other two terms vanish and the offset at θ is w cos θ:
+  // its length is |w cos θ|, not |w|, so the ring's one reciprocal would leave normals of
+  // length |cos θ|. Each is normalised in world space (zero where it vanishes, a quarter
+  // turn from w), then taken through the matrix like every other normal.
+  for (std::size_t k = 0; k < normals.size(); ++k) {
+    const Vector3 n = Vector3::Normalize(worldW * cos_[k]);
+    normals[k] = space ? LinearPart(*space, n) : n;
+  }
 }
 
 }  // namespace ss

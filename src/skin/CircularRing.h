@@ -40,12 +40,16 @@ class CircularRing final : public RingShape {
  private:
   // What one ring needs besides the shared tables: its centre, the three terms of the
   // turned offset, the normals' scale and, for a cap, the one normal of all its vertices.
+  // A ring without a forward also keeps its world side offset (see NormaliseEachOffset).
   struct Frame {
-    Vector3 pos, w, b, c, capNormal;
+    Vector3 pos, w, b, c, capNormal, worldW;
     float inv = 0;
     bool cap = false;
+    bool noForward = false;
   };
-  void Fill(const Frame& frame, float distance, const RopeRing& out) const;
+  void Fill(const Frame& frame, float distance, const RopeRing& out, const Matrix4x4* space) const;
+  // Normals of a ring with no forward: each offset normalised on its own.
+  void NormaliseEachOffset(Vector3 worldW, const Matrix4x4* space, std::span<Vector3> normals) const;
 
   float radius_ = 1;
   int sides_ = 0;
