@@ -140,6 +140,44 @@ TEST_F(DataFile, SecondSaveWhileOneRunsDoesNothing) {
   EXPECT_TRUE(ReadTree().gameData.DicMeshDatas.empty());
 }
 
+TEST_F(DataFile, SaveWritesTheTreeAsItWasWhenCalled) {
+  DataController controller;
+  auto& game = controller.saveDatas->gameData;
+  game.DicMeshDatas[1] = {{"FF0000FF", "0000FFFF", {{1, 2, 3}}}};
+
+  // The handler holds the worker until the game has moved on, so whatever the worker
+  // reads of the tree after this point is the changed tree.
+  std::promise<void> moved;
+  std::shared_future<void> movedOn = moved.get_future().share();
+  ASSERT_TRUE(controller.binaryFile.SaveData([movedOn] { movedOn.wait(); }));
+  game.DicMeshDatas[1][0].Particles.emplace_back(4, 5, 6);
+  game.DicMeshDatas[1][0].RenderColor1 = "00FF00FF";
+  game.DicMeshDatas[2] = {};
+  moved.set_value();
+  controller.binaryFile.WaitForSave();
+  {
+    auto saved = ReadTree().gameData.DicMeshDatas;
+    ASSERT_EQ(saved.size(), 1u);
+    ASSERT_EQ(saved[1].size(), 1u);
+    EXPECT_EQ(saved[1][0].RenderColor1, "FF0000FF");
+    EXPECT_EQ(saved[1][0].Particles.size(), 1u);
+  }
+
+  // The way the game calls it: no handler, and the tree changes at once (under the
+  // thread sanitizer a worker still reading the tree shows as a race).
+  ASSERT_TRUE(controller.binaryFile.SaveData());
+  game.DicMeshDatas.clear();
+  for (int level = 10; level < 40; ++level) game.DicMeshDatas[level] = {{"FFFFFFFF", "FFFFFFFF", {{0, 0, 0}}}};
+  controller.binaryFile.WaitForSave();
+  {
+    auto saved = ReadTree().gameData.DicMeshDatas;
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[1][0].Particles.size(), 2u);
+    EXPECT_EQ(saved.count(2), 1u);
+  }
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
 TEST_F(DataFile, DamagedFileIsSetAsideAndTheLevelStartsWithAFreshTree) {
   for (const auto& damage : test::Damages()) {
     SCOPED_TRACE(damage.name);
