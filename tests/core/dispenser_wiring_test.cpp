@@ -144,5 +144,18 @@ TEST_F(DispenserWiringLost, PressOfATapThatDoesNotExistIsIgnored) {
   EXPECT_EQ(dispenser->activeFlavorID, (std::vector<int>{2, 2}));
 }
 
+TEST_F(DispenserWiringLost, WithoutTheDropTemplateThePourGoesOnAndSaysSoOnce) {
+  // The arm, the tally and the strands do not need drops; a missing template is worth
+  // one line, not one per emission.
+  dispenser->creamParticlePrefab = nullptr;
+  dispenser->init();
+  dispenser->StartPouring(1);
+  Frames(50);
+  EXPECT_TRUE(dispenser->IsPouring());
+  EXPECT_GT(gm->curTargets[1], 0);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains("drop template", LogLevel::Error));
+}
+
 }  // namespace
 }  // namespace ss::test
