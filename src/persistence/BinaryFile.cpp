@@ -60,16 +60,17 @@ void BinaryFile::OpenFileAndLoadDatas(const ExcuteHandler& excuteHandler) {
   if (excuteHandler) excuteHandler();
 }
 
+void BinaryFile::WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::string error;
+  if (!DurableFile::Write(path, bytes.data(), bytes.size(), true, &error)) Log::Error("存储失败----" + error);
+}
+
 void BinaryFile::OpenFileAndSaveDatas(const ExcuteHandler& excuteHandler) {
   isSaving = true;
   try {
     if (excuteHandler) excuteHandler();
     if (!saveDatas) throw std::runtime_error("no tree to save");
-    auto bytes = Serializer::ToBytes(*saveDatas);
-    std::string error;
-    if (!DurableFile::Write(GetPath(), bytes.data(), bytes.size(), true, &error)) {
-      Log::Error("存储失败----" + error);
-    }
+    WriteBytes(GetPath(), Serializer::ToBytes(*saveDatas));
   } catch (const std::exception& e) {
     Log::Error(std::string("存储失败----") + e.what());
   }
@@ -80,13 +81,33 @@ bool BinaryFile::SaveData(ExcuteHandler excuteHandler) {
   // Only the main thread starts saves, so test-and-set needs no compare-exchange; the flag
   // is atomic because the worker clears it.
   if (isSaving) return false;
+  // The tree is taken to bytes here: the game goes on changing it while the file is
+  // written, and the file must hold the tree of this moment, whole.
+  std::string path = GetPath();
+  std::vector<std::uint8_t> bytes;
+  try {
+    if (!saveDatas) throw std::runtime_error("no tree to save");
+    bytes = Serializer::ToBytes(*saveDatas);
+  } catch (const std::exception& e) {
+    Log::Error(std::string("存储失败----") + e.what());
+    return true;
+  }
   isSaving = true;
+  auto write = [this, handler = std::move(excuteHandler), path = std::move(path), bytes = std::move(bytes)] {
+    try {
+      if (handler) handler();
+      WriteBytes(path, bytes);
+    } catch (const std::exception& e) {
+      Log::Error(std::string("存储失败----") + e.what());
+    }
+    isSaving = false;
+  };
 #ifdef __EMSCRIPTEN__
-  OpenFileAndSaveDatas(excuteHandler);
+  write();
 #else
   // The previous worker has cleared the flag and is about to end.
   WaitForSave();
-  newThread = std::thread([this, handler = std::move(excuteHandler)] { OpenFileAndSaveDatas(handler); });
+  newThread = std::thread(std::move(write));
 #endif
   return true;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "persistence/SaveDatas.h"
 
@@ -41,8 +42,10 @@ class BinaryFile {
   // leaves the tree and the old file unchanged.
   void OpenFileAndSaveDatas(const ExcuteHandler& excuteHandler);
   // Starts a background save unless one is running (then nothing happens; returns false).
-  // The handler runs on the save's thread before the tree is serialized. The tree must not
-  // change while the save runs. In the browser build the save runs inline.
+  // The tree is serialized here, on the calling thread, so it is free to change as soon as
+  // this returns; only the file write runs on the save's thread. The handler runs on that
+  // thread before the write and must not touch the tree. In the browser build the save
+  // runs inline.
   bool SaveData(ExcuteHandler excuteHandler = nullptr);
   // Blocks until the last background save has ended.
   void WaitForSave();
@@ -54,6 +57,8 @@ class BinaryFile {
  private:
   std::string GetPath() const;
   void InitNewTree();
+  // Writes the serialized tree whole over the file; a failure logs "存储失败----" + why.
+  void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 };
 
 }  // namespace ss
