@@ -22,15 +22,13 @@ void CreamDispenser::init() {
   isChinese = true;
   GameObject* managerObj = GameObject::FindWithTag("manager");
   gameManagerScript = managerObj ? managerObj->GetComponent<gameManager>() : nullptr;
-  if (!gameManagerScript) {
-    Log::Error("CreamDispenser.init: no gameManager on an object tagged \"manager\"; the dispenser stays idle");
-    return;
-  }
+  // Without its wiring the dispenser never starts emitting; init is where it is wired.
+  if (!Wired()) return;
   if (GameObject* tap = creamTap.get())
     tap->transform().SetPosition(transform().position() + Vector3(0, height, 0) + armRadius * Vector3::forward());
 
-  const std::vector<int>& flavors = LevelFlavors();
-  for (int i = 0; i < 3; ++i) {
+  const std::vector<int>& flavors = *LevelFlavors();
+  for (int i = 0; i < kTapCount; ++i) {
     const flavorData& f = _flavorConfig->flavorData[static_cast<std::size_t>(flavors[static_cast<std::size_t>(i)])];
     if (i < static_cast<int>(taps.size()) && taps[static_cast<std::size_t>(i)]) {
       Transform& model = taps[static_cast<std::size_t>(i)]->transform();
@@ -50,14 +48,63 @@ void CreamDispenser::init() {
   InvokeRepeating([this] { generateCream(); }, kEmissionPeriod, kEmissionPeriod);
 }
 
-const std::vector<int>& CreamDispenser::LevelFlavors() const {
-  gameManager* gm = gameManagerScript.get();
-  if (gm->proceduralLvl) return gm->proceduralFlavors;
-  return gm->_levelConfig->levelData[static_cast<std::size_t>(gm->levelId)].flavors;
+const std::vector<int>* CreamDispenser::LevelFlavors() const {
+  const gameManager* gm = gameManagerScript.get();
+  if (!gm) return nullptr;
+  if (gm->proceduralLvl) return &gm->proceduralFlavors;
+  if (!gm->_levelConfig || gm->levelId < 0 ||
+      static_cast<std::size_t>(gm->levelId) >= gm->_levelConfig->levelData.size())
+    return nullptr;
+  return &gm->_levelConfig->levelData[static_cast<std::size_t>(gm->levelId)].flavors;
+}
+
+std::string CreamDispenser::MissingWiring() const {
+  const gameManager* gm = gameManagerScript.get();
+  if (!gm) return "no gameManager on an object tagged \"manager\"";
+  if (!gm->proceduralLvl) {
+    if (!gm->_levelConfig) return "the controller has no level list";
+    if (!LevelFlavors())
+      return "level " + std::to_string(gm->levelId) + " is past the " +
+             std::to_string(gm->_levelConfig->levelData.size()) + " designed levels";
+  }
+  const std::vector<int>& flavors = *LevelFlavors();
+  if (flavors.size() < static_cast<std::size_t>(kTapCount))
+    return "the level has " + std::to_string(flavors.size()) + " flavours for " + std::to_string(kTapCount) + " taps";
+  if (!_flavorConfig) return "no flavour list";
+  for (int tap = 0; tap < kTapCount; ++tap) {
+    int f = flavors[static_cast<std::size_t>(tap)];
+    if (f < 0 || static_cast<std::size_t>(f) >= _flavorConfig->flavorData.size())
+      return "flavour " + std::to_string(f) + " of tap " + std::to_string(tap) + " is past the " +
+             std::to_string(_flavorConfig->flavorData.size()) + " flavours of the list";
+  }
+  if (gm->curTargets.size() < static_cast<std::size_t>(kTapCount))
+    return "the controller keeps a tally for " + std::to_string(gm->curTargets.size()) + " of the " +
+           std::to_string(kTapCount) + " taps";
+  return {};
+}
+
+bool CreamDispenser::Wired() {
+  std::string why = MissingWiring();
+  if (why.empty()) {
+    _idleReported = false;
+    return true;
+  }
+  if (_isPouring || !activeFlavorID.empty()) {
+    StopPouring();
+    activeFlavorID.clear();
+  }
+  ReportOnce(_idleReported, why + "; the dispenser stays idle");
+  return false;
+}
+
+void CreamDispenser::ReportOnce(bool& reported, const std::string& what) {
+  if (reported) return;
+  reported = true;
+  Log::Error("CreamDispenser on \"" + gameObject()->name() + "\": " + what);
 }
 
 void CreamDispenser::Update() {
-  if (!_isPouring) return;
+  if (!_isPouring || !Wired()) return;
   float step = rotationSpeed * Time::deltaTime();
   coveredAngle += step;
   if (coveredAngle > 360.0f) {
@@ -69,6 +116,7 @@ void CreamDispenser::Update() {
 }
 
 void CreamDispenser::Orbit(Transform* t, float angle) {
+  if (!t) return;
   Vector3 c = transform().position();
   Vector3 p = t->position();
   Vector3 b(c.x, p.y, c.z);
@@ -78,24 +126,27 @@ void CreamDispenser::Orbit(Transform* t, float angle) {
 }
 
 void CreamDispenser::generateCream() {
-  if (!_isPouring) return;
+  if (!_isPouring || !Wired()) return;
   gameManager* gm = gameManagerScript.get();
   int a0 = activeFlavorID[0], a1 = activeFlavorID[1];
-  if (gm) {
-    if (a0 == a1) {
-      gm->addXp(a0);
-    } else if (doubleXpFlag == 1) {
-      doubleXpFlag = 0;
-    } else {
-      doubleXpFlag = 1;
-      gm->addXp(a0);
-      gm->addXp(a1);
-    }
+  if (a0 == a1) {
+    gm->addXp(a0);
+  } else if (doubleXpFlag == 1) {
+    doubleXpFlag = 0;
+  } else {
+    doubleXpFlag = 1;
+    gm->addXp(a0);
+    gm->addXp(a1);
   }
 
+  GameObject* dropTemplate = creamParticlePrefab.get();
+  if (!dropTemplate) {
+    ReportOnce(_noDropTemplateReported, "no drop template; the pour makes no drops");
+    return;
+  }
   GameObject* tap = creamTap.get();
   Vector3 at = tap ? tap->transform().position() : transform().position();
-  GameObject* drop = Instantiate(creamParticlePrefab.get(), at, Quaternion::identity());
+  GameObject* drop = Instantiate(dropTemplate, at, Quaternion::identity());
   if (!drop) return;
   if (auto* particle = drop->GetComponent<CreamParticle>()) {
     particle->fallInitialSpeed = pourInitialSpeed;
@@ -111,7 +162,7 @@ void CreamDispenser::generateCream() {
 }
 
 void CreamDispenser::updateCreamStrand() {
-  const std::vector<int>& flavors = LevelFlavors();
+  const std::vector<int>& flavors = *LevelFlavors();
   auto colorOf = [&](int tap) {
     return _flavorConfig->flavorData[static_cast<std::size_t>(flavors[static_cast<std::size_t>(tap)])].creamColor;
   };
@@ -131,7 +182,8 @@ void CreamDispenser::SetTapOpen(int i, bool open) {
     if (GameObject* tap = taps[idx].get())
       Tweens::Rotate(tap->transform(), Vector3(open ? kTapOpenAngle : 0.0f, 0, 0), 0.5f, RotateMode::Shortest);
   if (idx < tapBtns.size())
-    if (GameObject* btn = tapBtns[idx].get()) Tweens::MoveLocalY(btn->transform(), open ? 0.0f : kButtonUpHeight, 0.25f);
+    if (GameObject* btn = tapBtns[idx].get())
+      Tweens::MoveLocalY(btn->transform(), open ? 0.0f : kButtonUpHeight, 0.25f);
 }
 
 void CreamDispenser::CloseTapsNotPouring() {
@@ -140,7 +192,12 @@ void CreamDispenser::CloseTapsNotPouring() {
 }
 
 void CreamDispenser::CreateCreamStrand() {
-  GameObject* obj = Instantiate(creamStrandPrefab.get(), transform().position(), Quaternion::identity(), &transform());
+  GameObject* strandTemplate = creamStrandPrefab.get();
+  if (!strandTemplate) {
+    ReportOnce(_noStrandTemplateReported, "no strand template; the pour makes no strands");
+    return;
+  }
+  GameObject* obj = Instantiate(strandTemplate, transform().position(), Quaternion::identity(), &transform());
   if (!obj) return;
   allMeshTrans.push_back(obj);
   obj->SetLayerRecursively(kStrandLayer);
@@ -158,18 +215,27 @@ void CreamDispenser::CreateCreamStrand() {
 }
 
 void CreamDispenser::StartPouring(int i) {
+  if (i < 0 || i >= kTapCount) {
+    ReportOnce(_badTapReported, "no tap " + std::to_string(i) + " (taps are 0 to " + std::to_string(kTapCount - 1) +
+                                    "); the press is ignored");
+    return;
+  }
+  if (!Wired()) return;
   CreamMachine* machine = creamMachineScript.get();
   if (machine && machine->iceCreamCompleted) return;
   if (machine) machine->_isExecuting = true;
   currentFlavorIndex = i;
-  if (activeFlavorID.empty()) activeFlavorID.push_back(i);
-  else activeFlavorID.erase(activeFlavorID.begin());
+  if (activeFlavorID.empty())
+    activeFlavorID.push_back(i);
+  else
+    activeFlavorID.erase(activeFlavorID.begin());
   activeFlavorID.push_back(i);
   updateCreamStrand();
   _isPouring = true;
 }
 
 void CreamDispenser::StopPouring(int i) {
+  if (!Wired()) return;
   auto n = std::count(activeFlavorID.begin(), activeFlavorID.end(), i);
   if (n >= 2) {
     activeFlavorID.clear();

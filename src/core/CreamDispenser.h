@@ -4,6 +4,7 @@
 // emits a particle every 0.02 s into the current strand; every change of the flavour mix
 // starts a new strand with its own two-colour material and skin.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/CreamStrand.h"
@@ -26,6 +27,8 @@ class CreamDispenser : public Component {
   SS_COMPONENT(CreamDispenser)
  public:
   static constexpr float kEmissionPeriod = 0.02f;
+  // Taps on the machine: a level names one flavour and one target per tap.
+  static constexpr int kTapCount = 3;
   static constexpr int kStrandLayer = 8;
   static constexpr float kTapOpenAngle = -30.0f;
   static constexpr float kButtonUpHeight = 12.5f;
@@ -72,7 +75,10 @@ class CreamDispenser : public Component {
 
   bool IsPouring() const { return _isPouring; }
 
+  // Finds the controller, colours the taps and starts emission. Without its wiring (see
+  // MissingWiring) the dispenser stays idle: every entry point below checks it again.
   void init();
+  // Tap i in [0, kTapCount); any other index is ignored.
   void StartPouring(int i);
   void StopPouring(int i);
   // Completion: everything stops, the pour list is kept.
@@ -103,14 +109,30 @@ class CreamDispenser : public Component {
   void Update() override;
 
  private:
+  // A new strand in the current mix; the caller has checked the wiring.
   void updateCreamStrand();
   void CreateCreamStrand();
-  const std::vector<int>& LevelFlavors() const;
+  // The flavour index of every tap for the current level; null without the controller or
+  // its level.
+  const std::vector<int>* LevelFlavors() const;
+  // What the pour needs and lacks (the controller, the level's flavour per tap within the
+  // flavour list, the controller's tally per tap), or empty when the wiring is whole.
+  std::string MissingWiring() const;
+  // True when the wiring is whole. Otherwise stops a pour in progress and logs why, once
+  // until the wiring is whole again: a press or a frame that finds it broken says nothing.
+  bool Wired();
+  // Logs "CreamDispenser on <object>: <what>" unless `reported` is set, then sets it.
+  void ReportOnce(bool& reported, const std::string& what);
   // Opens (tilted, button sunk) or closes (upright, button raised) tap i.
   void SetTapOpen(int i, bool open);
   void CloseTapsNotPouring();
 
   bool _isPouring = false;
+  // Each broken piece of wiring is logged once, not per press or per emission.
+  bool _idleReported = false;
+  bool _badTapReported = false;
+  bool _noDropTemplateReported = false;
+  bool _noStrandTemplateReported = false;
 };
 
 }  // namespace ss
