@@ -54,7 +54,7 @@ void BM_ShopFrame(benchmark::State& state) {
   auto atlas = std::make_shared<Texture2D>(256, 256, Color::white());
   auto icons = std::make_shared<Texture2D>(128, 128, Color(1, 0.8f, 0.2f, 1));
   auto photo = std::make_shared<Texture2D>(64, 64, Color(0.4f, 0.7f, 1, 1));
-  graphics->AddOverlay(0, [&](Batch2D& batch) {
+  Registration overlay = graphics->AddOverlay(0, [&](Batch2D& batch) {
     for (int i = 0; i < 300; ++i) {
       UiQuad q;
       float x = static_cast<float>(i % 15) * 34, y = static_cast<float>(i / 15) * 46;

@@ -59,7 +59,7 @@ TEST(AllocationFree, InputFramesWithEventsRouterAndReplay) {
   Engine engine;
   InputModule& input = engine.module<InputModule>();
   int routed = 0;
-  input.SetPointerRouter([&routed](const InputEvent& e) {
+  Registration router = input.SetPointerRouter([&routed](const InputEvent& e) {
     ++routed;
     return e.position.y > 1500;
   });

@@ -94,7 +94,7 @@ TEST(InputState, ThePressTheUITakesIsHiddenFromTheGameButNotFromTheRawState) {
   InputModule& input = engine.module<InputModule>();
   std::vector<InputEventKind> routed;
   // A UI button covering the lower half of the reference screen.
-  input.SetPointerRouter([&](const InputEvent& e) {
+  Registration router = input.SetPointerRouter([&](const InputEvent& e) {
     routed.push_back(e.kind);
     return e.position.y > 960;
   });

@@ -48,5 +48,20 @@ TEST(UiOverlay, EndsWithTheEngineOnEveryRendererItWasOn) {
   EXPECT_EQ(DrawsOf(*second), 0);
 }
 
+TEST(UiOverlay, ComesBackOnANewRendererAfterItsRendererEnded) {
+  Engine engine;
+  Canvas* canvas = ui::CreateCanvas("canvas");
+  ui::CreateImage("picture", canvas->gameObject(), Color::white(), {1080, 1920});
+  std::unique_ptr<Graphics> renderer = NullRenderer();
+  engine.tick(kDt);
+  EXPECT_GT(DrawsOf(*renderer), 0);
+  // The window closes and opens again: the new renderer may even take the old address.
+  renderer.reset();
+  engine.tick(kDt);
+  renderer = NullRenderer();
+  engine.tick(kDt);
+  EXPECT_GT(DrawsOf(*renderer), 0);
+}
+
 }  // namespace
 }  // namespace ss

@@ -39,7 +39,7 @@ TEST_F(RenderTest, SceneDrawsAgainAfterTheContextIsLost) {
 
 TEST_F(RenderTest, UiCircleIsRoundAndDrawnOverTheScene) {
   AddCamera({0, 0, -5}, Color::black());
-  int overlay = graphics_->AddOverlay(0, [](Batch2D& batch) {
+  Registration overlay = graphics_->AddOverlay(0, [](Batch2D& batch) {
     // A 40 px circle in the middle of the 64 px screen.
     batch.Submit({.rect = {12, 12, 40, 40}, .color = Color::red(), .cornerRadius = 20});
   });
@@ -49,12 +49,11 @@ TEST_F(RenderTest, UiCircleIsRoundAndDrawnOverTheScene) {
   EXPECT_TRUE(Near(Mean(screen, 30, 30, 4, 4), Color::red()));
   EXPECT_TRUE(Near(Mean(screen, 30, 14, 4, 2), Color::red()));   // inside near the top edge
   EXPECT_TRUE(Near(Mean(screen, 13, 13, 3, 3), Color::black()));  // the square's corner is cut away
-  graphics_->RemoveOverlay(overlay);
 }
 
 TEST_F(RenderTest, UiOutlineLeavesTheMiddleOpen) {
   AddCamera({0, 0, -5}, Color::black());
-  graphics_->AddOverlay(0, [](Batch2D& batch) {
+  Registration overlay = graphics_->AddOverlay(0, [](Batch2D& batch) {
     batch.Submit({.rect = {8, 8, 48, 48}, .color = Color::white(), .cornerRadius = 8, .border = 4});
   });
   graphics_->RenderFrame();
@@ -72,7 +71,7 @@ TEST_F(RenderTest, UiShowsAPictureAndAScissorClipsIt) {
   picture->SetPixel(1, 0, Color::blue());
   picture->SetPixel(0, 1, Color(1, 1, 0));
   picture->SetPixel(1, 1, Color(1, 1, 0));
-  graphics_->AddOverlay(0, [&](Batch2D& batch) {
+  Registration overlay = graphics_->AddOverlay(0, [&](Batch2D& batch) {
     batch.SetScissor({0, 0, 32, 64});  // left half only
     batch.Submit({.rect = {0, 0, 64, 64}, .texture = picture});
   });
@@ -91,7 +90,9 @@ TEST_F(RenderTest, UiShowsWhatACameraRenderedIntoATargetTheRightWayUp) {
   AddMesh(Primitives::Box({6, 1, 1}), Unlit(Color::red()), {0, 1, 0});
   studio->Render();
   studio->SetEnabled(false);
-  graphics_->AddOverlay(0, [&](Batch2D& batch) { batch.Submit({.rect = {0, 0, kSize, kSize}, .target = shot}); });
+  Registration overlay = graphics_->AddOverlay(0, [&](Batch2D& batch) {
+    batch.Submit({.rect = {0, 0, kSize, kSize}, .target = shot});
+  });
   graphics_->RenderFrame();
   Texture2D screen;
   ASSERT_TRUE(graphics_->ReadScreen(screen));

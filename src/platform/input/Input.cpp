@@ -42,6 +42,28 @@ void InputModule::PushKey(Key key, bool pressed) {
   Push({pressed ? InputEventKind::KeyPress : InputEventKind::KeyRelease, Vector2(), key});
 }
 
+Registration InputModule::SetPointerRouter(PointerRouter router) {
+  const std::uint64_t id = nextRouterId_++;
+  router_ = std::move(router);
+  routerId_ = id;
+  return registrations_.Issue([this, id] {
+    if (routerId_ != id) return;  // replaced since: the newer router stays
+    routerId_ = 0;
+    router_ = nullptr;
+  });
+}
+
+bool InputModule::Route(const InputEvent& e) {
+  if (!routerId_) return false;
+  // Run it from a local: a router that ends its handle or installs another while it runs
+  // must not destroy the function that is running.
+  const std::uint64_t id = routerId_;
+  PointerRouter running = std::move(router_);
+  const bool took = running(e);
+  if (routerId_ == id) router_ = std::move(running);
+  return took;
+}
+
 void InputModule::SetReplay(std::unique_ptr<InputReplay> replay) { replay_ = std::move(replay); }
 
 void InputModule::Apply(const InputEvent& e) {
@@ -53,12 +75,12 @@ void InputModule::Apply(const InputEvent& e) {
       pointer_.down = true;
       pointer_.held = true;
       ++pointerPresses_;
-      pointer_.pressOnUI = router_ && router_(e);
+      pointer_.pressOnUI = Route(e);
       return;
     case InputEventKind::PointerUp:
       pointer_.moved = pointer_.moved || pointer_.position != e.position;
       pointer_.position = e.position;
-      if (router_) router_(e);
+      Route(e);
       // A release without a press (the button went down outside the window) is ignored.
       if (!pointer_.held) return;
       pointer_.up = true;
@@ -67,7 +89,7 @@ void InputModule::Apply(const InputEvent& e) {
     case InputEventKind::PointerMove:
       pointer_.moved = pointer_.moved || pointer_.position != e.position;
       pointer_.position = e.position;
-      if (router_) router_(e);
+      Route(e);
       return;
     case InputEventKind::KeyPress:
       if (!Valid(e.key)) return;

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Registration.h"
 #include "platform/input/InputEvent.h"
 
 namespace ss {
@@ -49,9 +50,12 @@ class InputModule final : public EngineModule {
   std::size_t dropped() const { return dropped_; }
 
   // Returns true when a pointer press landed on a UI element. Called for every pointer
-  // event (moves and releases too, for drags), in order, during OnInput.
+  // event (moves and releases too, for drags), in order, during OnInput. One router at a
+  // time: a new one replaces the last, whose handle then ends nothing; the router stays
+  // while its handle does (the handle may end, or a new router come, while it runs).
   using PointerRouter = std::function<bool(const InputEvent&)>;
-  void SetPointerRouter(PointerRouter router) { router_ = std::move(router); }
+  Registration SetPointerRouter(PointerRouter router);
+  bool hasPointerRouter() const { return routerId_ != 0; }
 
   // Replayed events join the queue at the start of the frame whose number they name.
   void SetReplay(std::unique_ptr<InputReplay> replay);
@@ -72,16 +76,21 @@ class InputModule final : public EngineModule {
   static bool Valid(Key k) { return static_cast<std::size_t>(k) < kKeyCount && k != Key::None; }
   static std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
   void Apply(const InputEvent& e);
+  bool Route(const InputEvent& e);
 
   std::array<InputEvent, kQueueCapacity> queue_{};
   std::size_t count_ = 0;
   std::size_t dropped_ = 0;
   bool warnedDrop_ = false;
   PointerRouter router_;
+  std::uint64_t routerId_ = 0;  // 0: none
+  std::uint64_t nextRouterId_ = 1;
   std::unique_ptr<InputReplay> replay_;
   PointerState pointer_;
   std::uint64_t pointerPresses_ = 0, keyPresses_ = 0;
   std::bitset<kKeyCount> keyDown_, keyHeld_, keyUp_;
+  // Last member: expires first, so a router handle ending after this module does nothing.
+  RegistrationToken registrations_;
 };
 
 // Reads of the current engine's input, as game code uses them. Everything is false (and

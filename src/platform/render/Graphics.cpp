@@ -16,9 +16,11 @@ namespace ss {
 
 namespace {
 
-Graphics*& CurrentSlot() {
-  static Graphics* current = nullptr;
-  return current;
+// Renderers alive, oldest first; the newest is current. A list rather than a saved
+// predecessor: renderers may end in any order without leaving a freed one current.
+std::vector<Graphics*>& LiveRenderers() {
+  static std::vector<Graphics*> live;
+  return live;
 }
 
 // The engine's render step (frame step 9) draws through whichever renderer is current.
@@ -88,19 +90,21 @@ void Put(float*& out, const Matrix4x4& m) {
 }  // namespace
 
 Graphics::Graphics(std::unique_ptr<GfxDevice> device) : device_(std::move(device)) {
-  previous_ = CurrentSlot();
-  CurrentSlot() = this;
+  LiveRenderers().push_back(this);
   ok_ = BuildShaders();
   prepared_.reserve(256);
   items_.reserve(512);
 }
 
 Graphics::~Graphics() {
-  // GPU objects die with the device (and its context); only the current pointer is ours.
-  if (CurrentSlot() == this) CurrentSlot() = previous_;
+  // GPU objects die with the device (and its context); only the place in the list is ours.
+  std::erase(LiveRenderers(), this);
 }
 
-Graphics* Graphics::current() { return CurrentSlot(); }
+Graphics* Graphics::current() {
+  const auto& live = LiveRenderers();
+  return live.empty() ? nullptr : live.back();
+}
 
 void Graphics::AttachTo(Engine& engine) { engine.module<RenderModule>(); }
 
@@ -155,16 +159,33 @@ void Graphics::UseOffscreenScreen(int width, int height) {
 
 TargetHandle Graphics::ScreenHandle() { return screenTarget_ ? SyncTarget(screenTarget_.get()) : TargetHandle{}; }
 
-int Graphics::AddOverlay(int order, Overlay overlay) {
-  int id = nextOverlayId_++;
-  overlays_.push_back({id, order, std::move(overlay)});
-  std::stable_sort(overlays_.begin(), overlays_.end(),
-                   [](const OverlayEntry& a, const OverlayEntry& b) { return a.order < b.order; });
-  return id;
+Registration Graphics::AddOverlay(int order, Overlay overlay) {
+  const int id = nextOverlayId_++;
+  if (drawingOverlays_) {
+    // The list is being walked (growing it could move the overlay that is running): one
+    // added by an overlay joins after the walk and draws from the next frame on.
+    addedOverlays_.push_back({id, order, std::move(overlay)});
+  } else {
+    overlays_.push_back({id, order, std::move(overlay)});
+    SortOverlays();
+  }
+  return registrations_.Issue([this, id] { RemoveOverlay(id); });
 }
 
 void Graphics::RemoveOverlay(int id) {
+  std::erase_if(addedOverlays_, [id](const OverlayEntry& o) { return o.id == id; });
+  if (drawingOverlays_) {
+    // The walk is still using the list (and maybe this very overlay): erase after it.
+    for (OverlayEntry& o : overlays_)
+      if (o.id == id) o.removed = true;
+    return;
+  }
   std::erase_if(overlays_, [id](const OverlayEntry& o) { return o.id == id; });
+}
+
+void Graphics::SortOverlays() {
+  std::stable_sort(overlays_.begin(), overlays_.end(),
+                   [](const OverlayEntry& a, const OverlayEntry& b) { return a.order < b.order; });
 }
 
 void Graphics::Sweep() {
@@ -456,7 +477,16 @@ void Graphics::RenderFrame() {
 void Graphics::DrawOverlays(bool screenCleared) {
   if (!ok_) return;
   batch_.Begin(screenWidth_, screenHeight_);
-  for (std::size_t i = 0; i < overlays_.size(); ++i) overlays_[i].fn(batch_);
+  drawingOverlays_ = true;
+  for (OverlayEntry& o : overlays_)
+    if (!o.removed) o.fn(batch_);
+  drawingOverlays_ = false;
+  std::erase_if(overlays_, [](const OverlayEntry& o) { return o.removed; });
+  if (!addedOverlays_.empty()) {
+    for (OverlayEntry& o : addedOverlays_) overlays_.push_back(std::move(o));
+    addedOverlays_.clear();
+    SortOverlays();
+  }
   const auto& commands = batch_.commands();
   if (batch_.quadCount() == 0) {
     if (!screenCleared) {

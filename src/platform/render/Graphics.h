@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Registration.h"
 #include "platform/gl/GfxDevice.h"
 #include "platform/render/Batch2D.h"
 #include "platform/render/Material.h"
@@ -24,7 +25,8 @@ class MeshRenderer;
 
 class Graphics {
  public:
-  // Becomes current (Camera::Render and sprites read back through the current one).
+  // Becomes current (Camera::Render and sprites read back through the current one); when
+  // it ends, the newest renderer still alive is current again.
   explicit Graphics(std::unique_ptr<GfxDevice> device);
   ~Graphics();
   Graphics(const Graphics&) = delete;
@@ -50,15 +52,17 @@ class Graphics {
   // One camera now, into its target or the screen.
   void RenderCamera(Camera& camera);
 
-  // Overlays draw after the cameras, lowest order first, into the screen (the UI).
+  // Overlays draw after the cameras, lowest order first, into the screen (the UI). The
+  // overlay stays while the handle does (it may end, or be added, while overlays draw).
   using Overlay = std::function<void(Batch2D&)>;
-  int AddOverlay(int order, Overlay overlay);
-  void RemoveOverlay(int id);
+  Registration AddOverlay(int order, Overlay overlay);
+  // The registration came from this renderer and is still on it.
+  bool Issued(const Registration& registration) const { return registration.IssuedBy(registrations_); }
+  std::size_t overlayCount() const { return overlays_.size() + addedOverlays_.size(); }
 
   // Copies a rectangle (pixels from the top-left) of a target, or of the screen when
   // `target` is null, into `dst` at (dstX, dstY). Rows come out top first.
-  bool ReadPixels(const RenderTarget* target, int x, int y, int width, int height, Texture2D& dst, int dstX,
-                  int dstY);
+  bool ReadPixels(const RenderTarget* target, int x, int y, int width, int height, Texture2D& dst, int dstX, int dstY);
   // Whole target (or screen) as a new picture.
   std::shared_ptr<Texture2D> ReadTexture(const RenderTarget* target);
   bool ReadScreen(Texture2D& out);
@@ -114,6 +118,7 @@ class Graphics {
   struct OverlayEntry {
     int id, order;
     Overlay fn;
+    bool removed = false;  // ended while the overlays drew; erased after the walk
   };
 
   bool BuildShaders();
@@ -125,6 +130,8 @@ class Graphics {
   PipelineHandle PipelineFor(ShaderKind kind, const Material& material);
   void DrawCamera(Camera& camera);
   void DrawOverlays(bool screenCleared);
+  void RemoveOverlay(int id);
+  void SortOverlays();
   TargetHandle ScreenHandle();
 
   std::unique_ptr<GfxDevice> device_;
@@ -142,7 +149,9 @@ class Graphics {
   std::vector<float> vertexScratch_;
   std::vector<std::uint32_t> indexScratch_;
   std::vector<OverlayEntry> overlays_;
+  std::vector<OverlayEntry> addedOverlays_;  // added while the overlays drew
   int nextOverlayId_ = 1;
+  bool drawingOverlays_ = false;
   Batch2D batch_;
   BufferHandle uiVertices_, uiIndices_;
   std::size_t uiIndexQuads_ = 0;
@@ -150,7 +159,8 @@ class Graphics {
   int screenWidth_ = 1080, screenHeight_ = 1920;
   bool preparedThisFrame_ = false;
   std::uint64_t frame_ = 0;
-  Graphics* previous_ = nullptr;
+  // Last member: expires first, so overlay handles ending with the lists above do nothing.
+  RegistrationToken registrations_;
 };
 
 }  // namespace ss

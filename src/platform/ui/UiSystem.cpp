@@ -42,11 +42,9 @@ UiSystem::UiSystem() {
   AttachToRenderer();
 }
 
-UiSystem::~UiSystem() {
-  if (renderer_ && Graphics::current() == renderer_) renderer_->RemoveOverlay(overlayId_);
-  // The input module's router is left alone: both modules belong to one engine and go
-  // with it (while it tears down, its module list must not be walked).
-}
+// The overlay and router handles end here, each on the renderer or input module that
+// issued it, if that one is still there.
+UiSystem::~UiSystem() = default;
 
 UiSystem& UiSystem::Get() { return Engine::Get().module<UiSystem>(); }
 
@@ -58,15 +56,14 @@ UiSystem* UiSystem::Find() {
 void UiSystem::AttachToInput() {
   // Made here when missing, so the input module is listed (and samples) before the UI.
   InputModule& in = Engine::Get().module<InputModule>();
-  in.SetPointerRouter([this](const InputEvent& e) { return RoutePointer(e); });
-  inputAttached_ = true;
+  router_ = in.SetPointerRouter([this](const InputEvent& e) { return RoutePointer(e); });
 }
 
 void UiSystem::AttachToRenderer() {
   Graphics* g = Graphics::current();
-  if (g == renderer_) return;
-  renderer_ = g;
-  if (g) overlayId_ = g->AddOverlay(kOverlayOrder, [this](Batch2D& batch) { Draw(batch); });
+  if (!g || g->Issued(overlay_)) return;
+  // Assigning ends the overlay on the renderer that had it, if that one still exists.
+  overlay_ = g->AddOverlay(kOverlayOrder, [this](Batch2D& batch) { Draw(batch); });
 }
 
 void UiSystem::OnInput() {
@@ -332,7 +329,8 @@ bool UiSystem::RoutePointer(const InputEvent& event) {
       drag_ = nullptr;
       return true;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Registration.h"
 #include "platform/input/InputEvent.h"
 #include "platform/math/Rect.h"
 #include "platform/ui/Affine2D.h"
@@ -22,7 +23,6 @@ class Batch2D;
 class Canvas;
 class DragHandler;
 class Graphic;
-class Graphics;
 class PageView;
 class RectTransform;
 class Selectable;
@@ -117,9 +117,9 @@ class UiSystem final : public EngineModule {
   double lastMoveTime_ = 0;
   Vector2 velocity_;
 
-  Graphics* renderer_ = nullptr;
-  int overlayId_ = 0;
-  bool inputAttached_ = false;
+  // On the current renderer only: a new one takes the overlay over from the last.
+  Registration overlay_;
+  Registration router_;
 };
 
 }  // namespace ss
