@@ -1,13 +1,14 @@
 #include "platform/render/Texture.h"
 
+#include <stb_image.h>
+#include <stb_image_write.h>
+
 #include <atomic>
 #include <cstring>
 
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
-
-#include <stb_image.h>
-#include <stb_image_write.h>
+#include "platform/render/PngCheck.h"
 
 namespace ss {
 
@@ -64,11 +65,17 @@ std::vector<std::uint8_t> Texture2D::EncodePNG() const {
   return out;
 }
 
-std::optional<Texture2D> Texture2D::DecodePNG(const std::uint8_t* data, std::size_t size) {
-  if (!data || size == 0 || size > 0x7fffffff) return std::nullopt;
+std::optional<Texture2D> Texture2D::DecodePNG(const std::uint8_t* data, std::size_t size, std::string* error) {
+  auto fail = [&](std::string why) -> std::optional<Texture2D> {
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  };
+  if (size > 0x7fffffff) return fail("PNG file over 2 GB");
+  // The decoder trusts the sizes inside the file: they are checked against its bytes first.
+  if (std::string why = PngCheck::Check(data, size); !why.empty()) return fail(why);
   int w = 0, h = 0, n = 0;
   stbi_uc* px = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
-  if (!px) return std::nullopt;
+  if (!px) return fail(std::string("undecodable PNG: ") + stbi_failure_reason());
   Texture2D t;
   t.Resize(w, h);
   std::memcpy(t.pixels_.data(), px, t.pixels_.size());
@@ -82,10 +89,16 @@ bool Texture2D::SavePNG(const std::string& path) const {
   return Files::WriteAtomic(path, bytes.data(), bytes.size());
 }
 
-std::optional<Texture2D> Texture2D::LoadPNG(const std::string& path) {
+std::optional<Texture2D> Texture2D::LoadPNG(const std::string& path, std::string* error) {
   auto bytes = Files::ReadBytes(path);
-  if (!bytes) return std::nullopt;
-  return DecodePNG(bytes->data(), bytes->size());
+  if (!bytes) {
+    if (error) *error = "cannot read " + path;
+    return std::nullopt;
+  }
+  std::string why;
+  auto picture = DecodePNG(bytes->data(), bytes->size(), &why);
+  if (!picture && error) *error = path + ": " + why;
+  return picture;
 }
 
 }  // namespace ss

@@ -31,9 +31,12 @@ class Texture2D {
   void SetPixel(int x, int y, Color c);
 
   std::vector<std::uint8_t> EncodePNG() const;
-  static std::optional<Texture2D> DecodePNG(const std::uint8_t* data, std::size_t size);
+  // Nothing, with the reason in `error`, for bytes that are not a whole PNG of at most
+  // PngCheck::kMaxSide a side (checked before the decoder sees them).
+  static std::optional<Texture2D> DecodePNG(const std::uint8_t* data, std::size_t size, std::string* error = nullptr);
   bool SavePNG(const std::string& path) const;
-  static std::optional<Texture2D> LoadPNG(const std::string& path);
+  // As DecodePNG; the error names the file.
+  static std::optional<Texture2D> LoadPNG(const std::string& path, std::string* error = nullptr);
 
  private:
   int width_ = 0, height_ = 0;

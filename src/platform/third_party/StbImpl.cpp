@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/render/PngCheck.h"
+
 namespace {
 // The image decoder's buffers come from operator new like the rest of the program's heap,
 // so what a picture makes the decoder ask for is visible to the heap tools and to the
@@ -21,6 +23,9 @@ void* StbReallocate(void* p, std::size_t oldSize, std::size_t newSize) {
 #define STBI_MALLOC(size) StbAllocate(size)
 #define STBI_FREE(p) StbFree(p)
 #define STBI_REALLOC_SIZED(p, oldSize, newSize) StbReallocate(p, oldSize, newSize)
+
+// PngCheck refuses larger pictures before decoding; the decoder holds the same line.
+#define STBI_MAX_DIMENSIONS (ss::PngCheck::kMaxSide)
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
