@@ -14,6 +14,7 @@
 #include "platform/core/Scene.h"
 #include "platform/log/Log.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/ui/UiEvent.h"
 
 namespace ss {
 namespace {
@@ -76,13 +77,15 @@ class Faulty : public Component {
     Hit(Where::Routine);
     co_return;
   }
+  // The routine itself makes the first check; the engine's checks after Update throw.
   Routine WaitingOnAFailingCondition() {
     co_await WaitUntil([this] {
-      Hit(Where::WaitCondition);
+      if (++checks_ > 1) Hit(Where::WaitCondition);
       return false;
     });
   }
   Where where_;
+  int checks_ = 0;
 };
 
 // Notes every phase it takes part in, so a half-run frame shows.
@@ -230,6 +233,17 @@ TEST(CallbackErrorsBeyondStd, ASceneBuilderThatThrowsIsLoggedAndTheEngineStaysUs
   ASSERT_NE(half, nullptr);
   engine.tick(kFrame);
   EXPECT_EQ(half->GetComponent<Counter>()->updates, 1);
+}
+
+TEST(CallbackErrorsBeyondStd, AUiListenerThatThrowsIsLoggedAndTheOtherListenersStillHear) {
+  LogCapture log;
+  UiEvent<int> clicked;
+  std::vector<int> heard;
+  clicked.AddListener([](int) { throw std::runtime_error("no such shop"); });
+  clicked.AddListener([&heard](int n) { heard.push_back(n); });
+  clicked.Invoke(3);
+  EXPECT_EQ(heard, (std::vector<int>{3}));
+  EXPECT_TRUE(Logged(log, {"listener", "no such shop"}));
 }
 
 }  // namespace
