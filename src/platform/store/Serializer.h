@@ -9,14 +9,16 @@
 //   payload              cereal portable binary of the root record
 //
 // Records describe themselves with cereal's `serialize(Archive&)` member. Bytes after the
-// payload are ignored: the reader stops at the end of the tree.
+// payload are ignored: the reader stops at the end of the tree. A good checksum does not make
+// the counts inside true: the reader (BoundedInputArchive) holds each against the bytes left.
+#include <cereal/archives/portable_binary.hpp>
 #include <cstdint>
 #include <exception>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <cereal/archives/portable_binary.hpp>
+#include "platform/store/BoundedInputArchive.h"
 
 namespace ss {
 
@@ -40,8 +42,7 @@ class Serializer {
     std::string payload;
     if (!Unframe(bytes, payload, error)) return false;
     try {
-      std::istringstream in(std::move(payload), std::ios::binary);
-      cereal::PortableBinaryInputArchive archive(in);
+      BoundedInputArchive archive(reinterpret_cast<const std::uint8_t*>(payload.data()), payload.size());
       archive(root);
       return true;
     } catch (const std::exception& e) {
