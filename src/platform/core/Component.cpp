@@ -1,5 +1,6 @@
 #include "platform/core/Component.h"
 
+#include "platform/core/CallbackGuard.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
@@ -20,10 +21,10 @@ void Component::SetEnabled(bool on) {
   if (!owner_ || !owner_->activeInHierarchy() || destroyed_) return;
   if (on && !enabledCalled_) {
     enabledCalled_ = true;
-    OnEnable();
+    Guarded("OnEnable", this, [this] { OnEnable(); });
   } else if (!on && enabledCalled_) {
     enabledCalled_ = false;
-    OnDisable();
+    Guarded("OnDisable", this, [this] { OnDisable(); });
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <functional>
 
+#include "platform/core/CallbackGuard.h"
 #include "platform/core/Scene.h"
 #include "platform/log/Log.h"
 
@@ -37,7 +38,16 @@ Engine& Engine::Get() {
 }
 
 void Engine::tick(float rawDt) {
-  Engine* saved = gCurrent;
+  // Calls into game code are guarded, so nothing should escape a step; should anything
+  // still do (out of memory), the phase and the current engine are put back regardless.
+  struct Restore {
+    Engine& engine;
+    Engine* saved;
+    ~Restore() {
+      engine.phase_ = 0;
+      gCurrent = saved ? saved : &engine;
+    }
+  } restore{*this, gCurrent};
   gCurrent = this;
   if (rawDt < 0) rawDt = 0;
 
@@ -51,7 +61,7 @@ void Engine::tick(float rawDt) {
 
   // 2. input
   phase_ = 2;
-  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnInput();
+  RunModules(&EngineModule::OnInput, "OnInput");
 
   // 3. Start of components not started yet
   phase_ = 3;
@@ -65,7 +75,8 @@ void Engine::tick(float rawDt) {
   phase_ = 5;
   for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->owner_->activeInHierarchy_) c->Update();
+    if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->owner_->activeInHierarchy_)
+      Guarded("Update", c, [c] { c->Update(); });
   }
 
   // 6. routines waiting for a frame or for seconds
@@ -74,19 +85,20 @@ void Engine::tick(float rawDt) {
 
   // 7. tweens
   phase_ = 7;
-  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnTweens();
+  RunModules(&EngineModule::OnTweens, "OnTweens");
 
   // 8. LateUpdate, then trigger contacts
   phase_ = 8;
   for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->owner_->activeInHierarchy_) c->LateUpdate();
+    if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->owner_->activeInHierarchy_)
+      Guarded("LateUpdate", c, [c] { c->LateUpdate(); });
   }
-  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnLateFrame();
+  RunModules(&EngineModule::OnLateFrame, "OnLateFrame");
 
   // 9. render
   phase_ = 9;
-  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnRender();
+  RunModules(&EngineModule::OnRender, "OnRender");
 
   // 10. routines waiting for the end of the frame
   phase_ = 10;
@@ -97,9 +109,14 @@ void Engine::tick(float rawDt) {
   ProcessDestroyQueue();
   CompactRoutines();
   if (sceneRequested_) DoSceneLoad();
-  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnFrameEnd();
-  phase_ = 0;
-  gCurrent = saved ? saved : this;
+  RunModules(&EngineModule::OnFrameEnd, "OnFrameEnd");
+}
+
+void Engine::RunModules(void (EngineModule::*hook)(), std::string_view name) {
+  for (std::size_t i = 0; i < modules_.size(); ++i) {
+    EngineModule& m = *modules_[i];
+    Guarded(name, m, [&m, hook] { (m.*hook)(); });
+  }
 }
 
 void Engine::RunStarts() {
@@ -116,7 +133,7 @@ void Engine::RunStarts() {
       continue;
     }
     c->started_ = true;
-    c->Start();
+    Guarded("Start", c, [c] { c->Start(); });
   }
   waiting.insert(waiting.end(), pendingStart_.begin(), pendingStart_.end());
   pendingStart_.swap(waiting);
@@ -159,10 +176,15 @@ void Engine::RunTimers() {
         break;
       }
       auto fn = timers_[i].fn;  // the callback may cancel or add timers
-      if (!timers_[i].repeating) timers_[i].cancelled = true;
-      if (timers_[i].period <= 0 && timers_[i].repeating) timers_[i].next = time_ + 1e-9;
-      else timers_[i].next += timers_[i].period;
-      fn();
+      const bool repeating = timers_[i].repeating;
+      // Rescheduled before the call, so a timer that throws keeps its schedule: a
+      // repeating one runs again when due, a one-shot is spent.
+      if (!repeating) timers_[i].cancelled = true;
+      if (timers_[i].period <= 0 && repeating)
+        timers_[i].next = time_ + 1e-9;
+      else
+        timers_[i].next += timers_[i].period;
+      Guarded(repeating ? "InvokeRepeating" : "Invoke", owner, fn);
     }
   }
   std::erase_if(timers_, [](const TimerEntry& t) { return t.cancelled; });
@@ -191,13 +213,8 @@ void Engine::Resume(RoutineState& s) {
     if (!h.done()) break;
     auto& promise = typed.promise();
     if (promise.error) {
-      try {
-        std::rethrow_exception(promise.error);
-      } catch (const std::exception& e) {
-        Log::Error(std::string("routine stopped by an error: ") + e.what());
-      } catch (...) {
-        Log::Error("routine stopped by an error");
-      }
+      // The routine stops at its error; the rest of the frame goes on.
+      ReportCallbackError("routine", s.owner.get(), promise.error);
       s.finished = true;
       break;
     }
@@ -252,7 +269,9 @@ void Engine::ResumeRoutines(bool endOfFrame) {
         due = !endOfFrame && frameCount_ > s->frame && unscaledTime_ >= s->resumeAt;
         break;
       case WaitKind::Condition:
-        due = !endOfFrame && s->condition && s->condition();
+        // A condition that throws stops its routine, as an error inside the routine would.
+        if (!endOfFrame && s->condition && !Guarded("routine wait condition", owner, [&] { due = s->condition(); }))
+          s->stopped = true;
         break;
       case WaitKind::None:
         break;
@@ -363,7 +382,7 @@ void Engine::CallOnDestroy(GameObject* obj) {
     Component* c = obj->components_[i].get();
     if (c->destroyed_) continue;
     c->destroyed_ = true;
-    if (c->awoken_) c->OnDestroy();
+    if (c->awoken_) Guarded("OnDestroy", c, [c] { c->OnDestroy(); });
   }
   auto children = obj->transform_.children();
   for (auto* child : children) CallOnDestroy(&child->gameObject());
@@ -408,11 +427,11 @@ void Engine::RemoveComponent(Component* c) {
   GameObject* obj = c->owner_;
   if (c->enabledCalled_) {
     c->enabledCalled_ = false;
-    c->OnDisable();
+    Guarded("OnDisable", c, [c] { c->OnDisable(); });
   }
   if (!c->destroyed_) {
     c->destroyed_ = true;
-    if (c->awoken_) c->OnDestroy();
+    if (c->awoken_) Guarded("OnDestroy", c, [c] { c->OnDestroy(); });
   }
   UnlistComponent(c);
   auto& list = obj->components_;
@@ -478,10 +497,11 @@ void Engine::LoadSceneNow(const std::string& name) {
     if (GameObject* o = r.get()) Remove(o);
   ProcessDestroyQueue();
   CompactComponents();
-  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnSceneUnloaded();
+  RunModules(&EngineModule::OnSceneUnloaded, "OnSceneUnloaded");
   sceneName_ = name;
   ++scenesLoaded_;
-  (*builder)();
+  // What a builder that throws made before it threw stays: the scene is that much.
+  Guarded("scene builder \"" + name + "\"", nullptr, *builder);
 }
 
 // ---- copies --------------------------------------------------------------

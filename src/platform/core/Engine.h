@@ -2,10 +2,14 @@
 // The frame loop. Engine::tick(rawDt) runs one frame in a fixed order (see tick); the
 // rest of the platform (input, tweens, physics, rendering, UI) plugs into its phases as
 // engine modules. One engine is current at a time; tests make their own.
+//
+// Every call into game code is guarded (platform/core/CallbackGuard.h): an exception is
+// logged with the object and component type and the frame goes on with the next call.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -137,6 +141,8 @@ class Engine {
   void ResumeRoutines(bool endOfFrame);
   void Resume(RoutineState& s);
   void CompactRoutines();
+  // Calls one hook of every module, in list order, each guarded.
+  void RunModules(void (EngineModule::*hook)(), std::string_view name);
   void DoSceneLoad();
 
   float deltaTime_ = 0, unscaledDeltaTime_ = 0;

@@ -2,12 +2,14 @@
 
 #include <cassert>
 
+#include "platform/core/CallbackGuard.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 
 namespace ss {
 
-GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)), transform_(*this) {}
+GameObject::GameObject(Engine& engine, std::string name)
+    : engine_(&engine), name_(std::move(name)), transform_(*this) {}
 
 GameObject::GameObject(const GameObject& src, CloneTag)
     : Object(src),
@@ -74,11 +76,11 @@ void GameObject::PropagateActive(bool parentActive) {
       if (c->destroyed_) continue;
       if (!c->awoken_) {
         c->awoken_ = true;
-        c->Awake();
+        Guarded("Awake", c, [c] { c->Awake(); });
       }
       if (c->enabled_ && !c->enabledCalled_ && activeInHierarchy_) {
         c->enabledCalled_ = true;
-        c->OnEnable();
+        Guarded("OnEnable", c, [c] { c->OnEnable(); });
       }
     }
   } else {
@@ -86,7 +88,7 @@ void GameObject::PropagateActive(bool parentActive) {
       Component* c = components_[i].get();
       if (c->enabledCalled_) {
         c->enabledCalled_ = false;
-        c->OnDisable();
+        Guarded("OnDisable", c, [c] { c->OnDisable(); });
       }
     }
     engine_->StopRoutinesOfObject(this);
@@ -106,10 +108,10 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   engine_->RegisterComponent(c);
   if (activeInHierarchy_) {
     c->awoken_ = true;
-    c->Awake();
+    Guarded("Awake", c, [c] { c->Awake(); });
     if (c->enabled_ && !c->enabledCalled_ && activeInHierarchy_ && !c->destroyed_) {
       c->enabledCalled_ = true;
-      c->OnEnable();
+      Guarded("OnEnable", c, [c] { c->OnEnable(); });
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/CallbackGuard.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Overlap.h"
 
@@ -78,7 +79,7 @@ void Physics::Dispatch(const Ref<Collider>& selfRef, const Ref<Collider>& otherR
     if (i >= comps.size()) return;
     Component* c = comps[i].get();
     if (c->destroyed_ || c->destroyRequested_) continue;
-    c->OnTriggerEnter(other);
+    Guarded("OnTriggerEnter", c, [c, other] { c->OnTriggerEnter(other); });
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/CallbackGuard.h"
+
 namespace ss::detail {
 
 void SequenceCore::Add(double start, TweenCore* tween, std::function<void()> callback) {
@@ -69,11 +71,13 @@ void SequenceCore::PlayForward(double p) {
     bool reachesEnd = local >= item.length;
     item.phase = reachesEnd ? Phase::After : Phase::Inside;
     if (!item.tween) {
-      if (item.callback) item.callback();
-    } else if (!item.tween->TargetGone()) {
-      // A nested tween whose object is gone is skipped silently; the rest plays on.
+      // One that throws is logged; the sequence plays on.
+      if (item.callback) Guarded("sequence callback", target, item.callback);
+    } else if (!item.tween->Dropped()) {
+      // A nested tween whose object is gone, or whose getter or setter threw, is skipped
+      // silently; the rest plays on.
       item.tween->Render(reachesEnd ? item.length : local);
-      if (reachesEnd && !halted()) {
+      if (reachesEnd && !halted() && !item.tween->killed) {
         item.tween->complete = true;  // what WaitForCompletion on a nested handle sees
         item.tween->Fire(&TweenCallbacks::onComplete);
       }
@@ -92,11 +96,11 @@ void SequenceCore::PlayBackward(double p) {
     // Callbacks run on forward passes only; going back they are just re-armed.
     if (local <= 0 || !item.tween) {
       item.phase = Phase::Before;
-      if (item.tween && !item.tween->TargetGone()) item.tween->RewindToStart();
+      if (item.tween && !item.tween->Dropped()) item.tween->RewindToStart();
     } else {
       item.phase = Phase::Inside;
       item.tween->complete = false;
-      if (!item.tween->TargetGone()) item.tween->Render(local);
+      if (!item.tween->Dropped()) item.tween->Render(local);
     }
     if (halted()) return;
   }
@@ -113,7 +117,7 @@ void SequenceCore::RewindItems() {
     Item& item = items_[i];
     if (item.phase == Phase::Before) continue;
     item.phase = Phase::Before;
-    if (item.tween && !item.tween->TargetGone()) item.tween->RewindToStart();
+    if (item.tween && !item.tween->Dropped()) item.tween->RewindToStart();
   }
   playhead_ = 0;
   loop_ = 0;

@@ -3,7 +3,24 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/CallbackGuard.h"
+
 namespace ss::detail {
+
+namespace {
+const char* CallbackName(std::function<void()> TweenCallbacks::*which) {
+  if (which == &TweenCallbacks::onStart) return "tween on-start callback";
+  if (which == &TweenCallbacks::onUpdate) return "tween on-update callback";
+  if (which == &TweenCallbacks::onStepComplete) return "tween on-step-complete callback";
+  if (which == &TweenCallbacks::onComplete) return "tween on-complete callback";
+  return "tween on-kill callback";
+}
+}  // namespace
+
+void TweenCore::Fire(std::function<void()> TweenCallbacks::*which) {
+  if (!callbacks || !(callbacks.get()->*which)) return;
+  Guarded(CallbackName(which), target, callbacks.get()->*which);
+}
 
 double TweenCore::Length() const {
   if (loops < 0 && duration > 0) return std::numeric_limits<double>::infinity();
@@ -41,6 +58,7 @@ bool TweenCore::Render(double t) {
     if (t < delay) return false;
     started = true;
     Startup();
+    if (halted()) return false;  // the getter threw
     Fire(&TweenCallbacks::onStart);
     if (halted()) return false;
   }

@@ -41,7 +41,7 @@ class TweenCore {
   float timeScale = 1;
   bool unscaledTime = false;
   bool autoKill = true;
-  ObjectId target;  // none, or the object whose removal silently ends this tween
+  ObjectId target;                            // none, or the object whose removal silently ends this tween
   std::unique_ptr<TweenCallbacks> callbacks;  // allocated when the first callback is set
 
   // --- state ---
@@ -49,7 +49,7 @@ class TweenCore {
   TweenCore* parent = nullptr;  // the sequence that owns and plays this tween
   double elapsed = 0;
   std::int64_t completedLoops = 0;
-  bool started = false;    // delay over, start values taken
+  bool started = false;  // delay over, start values taken
   bool paused = false;
   bool complete = false;   // last loop done (stays alive only without auto-kill)
   bool killed = false;     // removed; the engine frees it after its walk
@@ -69,6 +69,9 @@ class TweenCore {
     return false;
   }
   bool TargetGone() const { return target.index != 0 && ObjectRegistry::Resolve(target) == nullptr; }
+  // Not to be played: its target is gone, or it faulted (inside a sequence, where a
+  // nested tween is killed only that way).
+  bool Dropped() const { return killed || TargetGone(); }
   // Delay plus every loop; infinite for endless tweens.
   double Length() const;
   // Length of the part a sequence plays: endless loops count once there.
@@ -84,14 +87,18 @@ class TweenCore {
   void Kill(bool complete);
   // Ends the tween without a single callback (its target is gone).
   void KillSilently() { killed = true; }
+  // Its getter or setter threw: the value can be neither read nor written, so the tween
+  // ends without further callbacks, as if its target were gone (inside a sequence only
+  // this step drops out; the sequence plays on).
+  void Fault() { killed = true; }
   // Back to the start values, elapsed 0, playing.
   void Restart();
   // Puts start values back without callbacks and forgets finished loops.
   virtual void RewindToStart();
 
-  void Fire(std::function<void()> TweenCallbacks::*which) {
-    if (callbacks && callbacks.get()->*which) (callbacks.get()->*which)();
-  }
+  // Runs one of the callbacks if set. One that throws is logged and the tween plays on:
+  // on-complete that throws still leaves the tween complete (and auto-killed).
+  void Fire(std::function<void()> TweenCallbacks::*which);
 
  protected:
   // Takes start values (tweeners); called once, when the delay is over.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <type_traits>
 
+#include "platform/core/CallbackGuard.h"
 #include "platform/math/Color.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector.h"
@@ -75,12 +76,15 @@ class Tweener final : public TweenCore {
 
   void RewindToStart() override {
     TweenCore::RewindToStart();
-    if (started) setter(from);
+    if (started && !killed) Write(from);
   }
 
  protected:
   void Startup() override {
-    from = getter();
+    if (!Guarded("tween getter", target, [this] { from = getter(); })) {
+      Fault();
+      return;
+    }
     if (punch) {
       to = from;
     } else if (relative) {
@@ -96,17 +100,22 @@ class Tweener final : public TweenCore {
     if (!Forward(loop)) p = EaseAt(ease, duration - pos, duration, overshoot);
     if constexpr (kHasOffsets) {
       if (punch) {
-        setter(TweenMath<T>::Add(from, TweenMath<T>::Scale(endValue, PunchWave(p, vibrations, elasticity))));
+        Write(TweenMath<T>::Add(from, TweenMath<T>::Scale(endValue, PunchWave(p, vibrations, elasticity))));
         return;
       }
       T value = TweenMath<T>::Lerp(from, to, p);
       if (loopType == LoopType::Incremental && loop > 0)
         value = TweenMath<T>::Add(value, TweenMath<T>::Scale(TweenMath<T>::Sub(to, from), static_cast<float>(loop)));
-      setter(value);
+      Write(value);
     } else {
       // Seam: rotations have no incremental loops yet (they replay like restart loops).
-      setter(TweenMath<T>::Lerp(from, to, p));
+      Write(TweenMath<T>::Lerp(from, to, p));
     }
+  }
+
+ private:
+  void Write(const T& value) {
+    if (!Guarded("tween setter", target, [this, &value] { setter(value); })) Fault();
   }
 };
 

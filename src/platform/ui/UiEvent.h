@@ -1,9 +1,11 @@
 #pragma once
 // A list of callbacks an element fires (a click, a page change). Listeners added while
 // the event is being fired run from the next firing on; the walk never sees the list
-// change under it.
+// change under it. A listener that throws is logged and the rest still run.
 #include <functional>
 #include <vector>
+
+#include "platform/core/CallbackGuard.h"
 
 namespace ss {
 
@@ -21,7 +23,8 @@ class UiEvent {
     const std::size_t n = listeners_.size();
     for (std::size_t i = 0; i < n && i < listeners_.size(); ++i) {
       Listener fn = listeners_[i];
-      fn(args...);
+      // One that throws is logged; the others still hear the event.
+      Guarded("UI event listener", nullptr, [&] { fn(args...); });
     }
   }
 
