@@ -18,6 +18,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  if (owner_) owner_->engine_->TreeChanged();
   if (!owner_ || !owner_->activeInHierarchy() || destroyed_) return;
   if (on && !enabledCalled_) {
     enabledCalled_ = true;

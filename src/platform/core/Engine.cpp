@@ -113,10 +113,26 @@ void Engine::tick(float rawDt) {
 }
 
 void Engine::RunModules(void (EngineModule::*hook)(), std::string_view name) {
-  for (std::size_t i = 0; i < modules_.size(); ++i) {
-    EngineModule& m = *modules_[i];
+  ModuleWalk walk{0, moduleWalks_};
+  moduleWalks_ = &walk;
+  while (walk.next < modules_.size()) {
+    EngineModule& m = *modules_[walk.next++];
     Guarded(name, m, [&m, hook] { (m.*hook)(); });
   }
+  moduleWalks_ = walk.outer;
+}
+
+void Engine::AddModule(std::unique_ptr<EngineModule> module) {
+  const ModuleRank rank = module->rank();
+  auto at = std::upper_bound(modules_.begin(), modules_.end(), rank,
+                             [](ModuleRank r, const std::unique_ptr<EngineModule>& m) { return r < m->rank(); });
+  const auto index = static_cast<std::size_t>(at - modules_.begin());
+  modules_.insert(at, std::move(module));
+  // Made by a hook (a collider enabled from a listener): a walk in progress neither runs a
+  // module twice nor skips one. A module ranked after the one running joins this walk; one
+  // ranked before it first runs in the next.
+  for (ModuleWalk* w = moduleWalks_; w; w = w->outer)
+    if (index < w->next) ++w->next;
 }
 
 void Engine::RunStarts() {
@@ -408,6 +424,7 @@ void Engine::Unlink(GameObject* obj) {
 }
 
 void Engine::Remove(GameObject* obj) {
+  TreeChanged();
   DeactivateForRemoval(obj);
   CallOnDestroy(obj);
   Transform& t = obj->transform_;
@@ -424,6 +441,7 @@ void Engine::Remove(GameObject* obj) {
 }
 
 void Engine::RemoveComponent(Component* c) {
+  TreeChanged();
   GameObject* obj = c->owner_;
   if (c->enabledCalled_) {
     c->enabledCalled_ = false;

@@ -21,10 +21,25 @@ namespace ss {
 
 class Engine;
 
-// A facility that takes part in the frame. Every hook is optional.
+// Where each module runs within a phase of the frame: lower ranks first. The whole order
+// is written here, one rank per module, so it never depends on which module happened to
+// be made first. Most modules serve one phase; the order matters where several share one
+// (input sampling, scene unloads, the end of the frame) and for modules the game adds.
+enum class ModuleRank : int {
+  Input,    // step 2, first: applies the queued pointer and key events (routing presses
+            // to the UI as it goes), so every later reader sees this frame's input
+  Ui,       // step 2, after input: a renderer made since the last frame gets the overlay
+  Tweens,   // step 7: advances the tweens
+  Physics,  // step 8, after LateUpdate: trigger contacts where things ended up
+  Render,   // step 9: draws what the others left, last, so nothing moves after the picture
+};
+
+// A facility that takes part in the frame. Every hook is optional; the rank is not.
 class EngineModule {
  public:
   virtual ~EngineModule() = default;
+  // Its place in the order above; modules of equal rank run in the order they were made.
+  virtual ModuleRank rank() const = 0;
   virtual void OnInput() {}          // step 2: sample input
   virtual void OnTweens() {}         // step 7: advance tweens
   virtual void OnLateFrame() {}      // step 8, after LateUpdate: trigger contacts
@@ -69,13 +84,13 @@ class Engine {
   int screenWidth = 1080;
   int screenHeight = 1920;
 
+  // The engine's module of type T, made (and placed by its rank) on first use.
   template <class T>
   T& module() {
-    for (auto& m : modules_)
-      if (auto* t = dynamic_cast<T*>(m.get())) return *t;
+    if (T* found = findModule<T>()) return *found;
     auto owned = std::make_unique<T>();
     T& ref = *owned;
-    modules_.push_back(std::move(owned));
+    AddModule(std::move(owned));
     return ref;
   }
   template <class T>
@@ -83,6 +98,11 @@ class Engine {
     for (auto& m : modules_)
       if (auto* t = dynamic_cast<T*>(m.get())) return t;
     return nullptr;
+  }
+  // The modules in the order they run.
+  template <class F>
+  void ForEachModule(F&& f) const {
+    for (auto& m : modules_) f(static_cast<const EngineModule&>(*m));
   }
 
   // Scene objects.
@@ -118,6 +138,10 @@ class Engine {
 
   // Counters for reports and tests.
   std::size_t componentCount() const;
+  // Bumped whenever objects or components are added, removed, activated, deactivated,
+  // enabled, disabled or given another parent: caches of the tree (the UI's hit list)
+  // compare it to know they are stale, even within a frame.
+  std::uint64_t structureVersion() const { return structureVersion_; }
 
  private:
   friend class GameObject;
@@ -141,9 +165,12 @@ class Engine {
   void ResumeRoutines(bool endOfFrame);
   void Resume(RoutineState& s);
   void CompactRoutines();
-  // Calls one hook of every module, in list order, each guarded.
+  // Calls one hook of every module, in rank order, each guarded.
   void RunModules(void (EngineModule::*hook)(), std::string_view name);
+  // Inserts after the modules of lower or equal rank, keeping any walk in progress on track.
+  void AddModule(std::unique_ptr<EngineModule> module);
   void DoSceneLoad();
+  void TreeChanged() { ++structureVersion_; }
 
   float deltaTime_ = 0, unscaledDeltaTime_ = 0;
   double time_ = 0, unscaledTime_ = 0;
@@ -159,11 +186,18 @@ class Engine {
   std::vector<Ref<Component>> destroyComponents_;
   std::vector<TimerEntry> timers_;
   std::vector<std::shared_ptr<RoutineState>> routines_;
-  std::vector<std::unique_ptr<EngineModule>> modules_;
+  std::vector<std::unique_ptr<EngineModule>> modules_;  // by rank
+  // Module walks in progress, innermost first (a hook may load a scene, which walks again).
+  struct ModuleWalk {
+    std::size_t next;
+    ModuleWalk* outer;
+  };
+  ModuleWalk* moduleWalks_ = nullptr;
   std::string pendingScene_;
   bool sceneRequested_ = false;
   std::string sceneName_;
   int scenesLoaded_ = 0;
+  std::uint64_t structureVersion_ = 0;
   Engine* previous_ = nullptr;
   bool tearingDown_ = false;
 };

@@ -56,6 +56,7 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::OnParentChanged(bool wasRoot) {
+  engine_->TreeChanged();
   bool isRoot = transform_.parent() == nullptr;
   if (wasRoot != isRoot) engine_->SetRoot(this, isRoot);
   GameObject* p = parentObject();
@@ -66,6 +67,7 @@ void GameObject::PropagateActive(bool parentActive) {
   bool now = parentActive && activeSelf_ && !destroyRequested_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  engine_->TreeChanged();
   // Components may add or destroy components from these callbacks: walk by index
   // and only the ones that existed when the walk began.
   std::size_t n = components_.size();
@@ -106,6 +108,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   c->owner_ = this;
   components_.push_back(std::move(component));
   engine_->RegisterComponent(c);
+  engine_->TreeChanged();
   if (activeInHierarchy_) {
     c->awoken_ = true;
     Guarded("Awake", c, [c] { c->Awake(); });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "platform/input/Input.h"
 #include "platform/render/Batch2D.h"
@@ -36,6 +37,16 @@ Affine2D CanvasToPixels(const Canvas& canvas, int surfaceHeight) {
 }
 
 }  // namespace
+
+UiSystem::Entry::Entry(Graphic* g, RectTransform* r, const State& st, bool hit)
+    : graphic(g),
+      rect(r),
+      root(st.root),
+      layer(st.layer),
+      alpha(st.alpha),
+      disabledLook(st.disabledLook),
+      raycastable(hit),
+      clip(st.clip) {}
 
 UiSystem::UiSystem() {
   AttachToInput();
@@ -74,6 +85,7 @@ void UiSystem::OnInput() {
 void UiSystem::OnSceneUnloaded() {
   CancelPress();
   entries_.clear();
+  order_.clear();
 }
 
 void UiSystem::AddCanvas(Canvas* canvas) {
@@ -83,8 +95,9 @@ void UiSystem::AddCanvas(Canvas* canvas) {
 
 void UiSystem::RemoveCanvas(Canvas* canvas) {
   canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), canvas), canvases_.end());
-  // Entries may point into the canvas's subtree, which can be going away.
+  // Entries may name the canvas's subtree, which can be going away.
   entries_.clear();
+  order_.clear();
   refreshedFrame_ = -1;
 }
 
@@ -116,8 +129,10 @@ void UiSystem::Refresh(int width, int height) {
   ++refreshCount_;
   surfaceWidth_ = width;
   surfaceHeight_ = height;
-  refreshedFrame_ = Engine::Get().frameCount();
+  const Engine& engine = Engine::Get();
+  refreshedFrame_ = engine.frameCount();
   entries_.clear();
+  order_.clear();
   layers_.clear();
   for (Canvas* canvas : canvases_) {
     if (!canvas->isActiveAndEnabled()) continue;
@@ -136,13 +151,17 @@ void UiSystem::Refresh(int width, int height) {
   }
   // Drawing order: layer by sorting order (then the order canvases were enabled in),
   // then the walk's order. Every key is unique, so the order is the same every frame.
-  std::sort(entries_.begin(), entries_.end(), [this](const Entry& a, const Entry& b) {
-    const Layer& la = layers_[static_cast<std::size_t>(a.layer)];
-    const Layer& lb = layers_[static_cast<std::size_t>(b.layer)];
+  // Indices are sorted, not the entries: their handles are dearer to move.
+  order_.resize(entries_.size());
+  std::iota(order_.begin(), order_.end(), 0u);
+  std::sort(order_.begin(), order_.end(), [this](std::uint32_t a, std::uint32_t b) {
+    const Layer& la = layers_[static_cast<std::size_t>(entries_[a].layer)];
+    const Layer& lb = layers_[static_cast<std::size_t>(entries_[b].layer)];
     if (la.sortingOrder != lb.sortingOrder) return la.sortingOrder < lb.sortingOrder;
     if (la.sequence != lb.sequence) return la.sequence < lb.sequence;
-    return a.index < b.index;
+    return a < b;
   });
+  refreshedStructure_ = engine.structureVersion();
 }
 
 void UiSystem::Visit(GameObject* go, RectTransform* rt, State st) {
@@ -182,8 +201,7 @@ void UiSystem::Visit(GameObject* go, RectTransform* rt, State st) {
   }
   for (const auto& owned : components)
     if (auto* g = dynamic_cast<Graphic*>(owned.get()); g && g->enabled())
-      entries_.push_back({g, rt, st.root, st.layer, static_cast<std::uint32_t>(entries_.size()), st.alpha,
-                          st.disabledLook, st.blocks && g->raycastTarget, st.clip});
+      entries_.emplace_back(g, rt, st, st.blocks && g->raycastTarget);
   for (Transform* child : go->transform().children()) {
     GameObject& cg = child->gameObject();
     if (!cg.activeSelf()) continue;
@@ -201,11 +219,16 @@ void UiSystem::Draw(Batch2D& batch) {
   UiPaint paint;
   paint.batch = &batch;
   const Canvas* lastRoot = nullptr;
-  for (const Entry& e : entries_) {
-    if (e.root != lastRoot) {
-      paint.canvasToPixels = CanvasToPixels(*e.root, surfaceHeight_);
-      paint.pixelsPerUnit = e.root->scaleFactor();
-      lastRoot = e.root;
+  for (std::uint32_t i : order_) {
+    const Entry& e = entries_[i];
+    Graphic* graphic = e.graphic.get();
+    RectTransform* rect = e.rect.get();
+    const Canvas* root = e.root.get();
+    if (!graphic || !rect || !root) continue;  // a graphic's drawing removed another
+    if (root != lastRoot) {
+      paint.canvasToPixels = CanvasToPixels(*root, surfaceHeight_);
+      paint.pixelsPerUnit = root->scaleFactor();
+      lastRoot = root;
     }
     if (!(e.clip == clip)) {
       clip = e.clip;
@@ -213,26 +236,30 @@ void UiSystem::Draw(Batch2D& batch) {
     }
     paint.alpha = e.alpha;
     paint.disabledLook = e.disabledLook;
-    e.graphic->Draw(*e.rect, paint);
+    graphic->Draw(*rect, paint);
   }
   if (clip.width > 0) batch.ClearScissor();
 }
 
 const UiSystem::Entry* UiSystem::HitEntry(Vector2 surface) const {
-  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
-    const Entry& e = *it;
+  for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+    const Entry& e = entries_[*it];
     if (!e.raycastable) continue;
     if (e.clip.width > 0 && !e.clip.Contains(surface)) continue;
+    const Graphic* graphic = e.graphic.get();
+    const RectTransform* rect = e.rect.get();
+    const Canvas* root = e.root.get();
+    if (!graphic || !rect || !root) continue;
     Vector2 local;
-    if (!e.rect->CanvasToLocal(SurfaceToCanvas(*e.root, surface, surfaceHeight_), local)) continue;
-    if (e.graphic->HitLocal(*e.rect, local)) return &e;
+    if (!rect->CanvasToLocal(SurfaceToCanvas(*root, surface, surfaceHeight_), local)) continue;
+    if (graphic->HitLocal(*rect, local)) return &e;
   }
   return nullptr;
 }
 
 Graphic* UiSystem::Raycast(Vector2 surfacePixel) const {
   const Entry* e = HitEntry(surfacePixel);
-  return e ? e->graphic : nullptr;
+  return e ? e->graphic.get() : nullptr;
 }
 
 void UiSystem::CancelPress() {
@@ -248,9 +275,10 @@ void UiSystem::CancelPress() {
 bool UiSystem::RoutePointer(const InputEvent& event) {
   const Engine& engine = Engine::Get();
   // Input of a frame is routed against this frame's layout (objects made last frame
-  // included), refreshed once for the first event of the frame.
-  if (refreshedFrame_ != engine.frameCount() || surfaceWidth_ != engine.screenWidth ||
-      surfaceHeight_ != engine.screenHeight)
+  // included), refreshed for the first event of the frame and again after anything in
+  // the tree was hidden, removed or added (by the callbacks of an earlier event).
+  if (refreshedFrame_ != engine.frameCount() || refreshedStructure_ != engine.structureVersion() ||
+      surfaceWidth_ != engine.screenWidth || surfaceHeight_ != engine.screenHeight)
     Refresh(engine.screenWidth, engine.screenHeight);
   const Vector2 surface = ReferenceToSurface(event.position);
   DragHandler* drag = dragOwner_.get() ? drag_ : nullptr;

@@ -3,7 +3,9 @@
 // frame is drawn) it lays every canvas out and lists the graphics in drawing order:
 // canvases by sorting order, each subtree depth first. That one list serves drawing
 // (bottom to top, into the renderer's 2D batch as an overlay after the cameras) and hit
-// testing (top to bottom), so what is pressed is always what is seen on top.
+// testing (top to bottom), so what is pressed is always what is seen on top. The list
+// holds handles, and routing lists again when the engine's tree changed since (a click
+// that hides or destroys UI), so a press never reaches what is gone or hidden.
 //
 // Pointer events come from the input module's router: a press on a graphic belongs to
 // the UI (the game does not see it), goes to the nearest control above that graphic,
@@ -80,11 +82,11 @@ class UiSystem final : public EngineModule {
     std::uint64_t sequence;
   };
   struct Entry {
-    Graphic* graphic;
-    RectTransform* rect;
-    Canvas* root;
+    Entry(Graphic* g, RectTransform* r, const State& st, bool hit);
+    Ref<Graphic> graphic;
+    Ref<RectTransform> rect;
+    Ref<Canvas> root;
     int layer;
-    std::uint32_t index;
     float alpha;
     bool disabledLook;
     bool raycastable;
@@ -99,10 +101,12 @@ class UiSystem final : public EngineModule {
 
   std::vector<Canvas*> canvases_;
   std::vector<Layer> layers_;
-  std::vector<Entry> entries_;
+  std::vector<Entry> entries_;        // in walk order
+  std::vector<std::uint32_t> order_;  // entries_ indices in drawing order, bottom first
   std::uint64_t nextSequence_ = 1;
   int surfaceWidth_ = 0, surfaceHeight_ = 0;
   std::int64_t refreshedFrame_ = -1;
+  std::uint64_t refreshedStructure_ = 0;  // the engine's structure version listed
   int refreshCount_ = 0;
 
   // The press being routed.
