@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "app/Shell.h"
+#include "platform/files/DataDirLock.h"
+#include "platform/files/Files.h"
 #include "platform/log/Log.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +15,20 @@ int main(int argc, char** argv) {
     return *parsed.exitCode;
   }
   ss::ApplyLaunchOptions(parsed.options);
+#ifndef __EMSCRIPTEN__
+  // One run per data directory, before anything there is read, cleaned or written (the
+  // browser shell keeps a second tab out by itself). Held until the program ends.
+  std::string lockError;
+  bool inUse = false;
+  ss::DataDirLock::Handle dataDirLock = ss::DataDirLock::Acquire(
+      ss::Files::DataDir(), parsed.options.waitForDataDir ? ss::DataDirLock::Mode::Wait : ss::DataDirLock::Mode::Try,
+      &lockError, &inUse);
+  if (!dataDirLock) {
+    std::fprintf(stderr, "softserve: %s%s\n", lockError.c_str(),
+                 inUse ? "; close that run, or start with --wait-for-data-dir to wait for it" : "");
+    return 1;
+  }
+#endif
   ss::RegisterContent();
 
   std::string why;

@@ -18,6 +18,8 @@ LaunchOptions& CurrentSlot() {
 
 void Describe(CLI::App& app, LaunchOptions& o) {
   app.add_option("--data-dir", o.dataDir, "Persistent data directory (saves, events.jsonl)");
+  app.add_flag("--wait-for-data-dir", o.waitForDataDir,
+               "Wait while another run uses the data directory instead of stopping with an error");
   app.add_option("--assets", o.assetDir, "Read-only asset directory")->check(CLI::ExistingDirectory);
   app.add_flag("--headless", o.headless, "Run without a window: fixed frame time, a set number of frames");
   app.add_option("--frames", o.frames, "Frames to run (headless default 300; a window runs until closed)")

@@ -10,6 +10,8 @@ namespace ss {
 
 struct LaunchOptions {
   std::string dataDir;   // empty: Files picks the platform default
+  // Another run holds the data directory: wait for it to end instead of stopping.
+  bool waitForDataDir = false;
   std::string assetDir;  // empty: Files picks the default
   bool headless = false;
   // Frames to run: headless runs default to kDefaultHeadlessFrames; a window runs until

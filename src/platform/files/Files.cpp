@@ -120,10 +120,14 @@ bool Files::DirectoryExists(const std::string& path) {
   return fs::is_directory(path, ec);
 }
 
-bool Files::CreateDirectory(const std::string& path) {
+bool Files::CreateDirectory(const std::string& path, int* error) {
   std::error_code ec;
   fs::create_directories(path, ec);
-  return fs::is_directory(path, ec);
+  std::error_code isDir;
+  if (fs::is_directory(path, isDir)) return true;
+  // A file where a folder of the path belongs fails with "File exists"; say what is wrong.
+  if (error) *error = !ec || ec.value() == EEXIST ? ENOTDIR : ec.value();
+  return false;
 }
 
 bool Files::DeleteFile(const std::string& path) {

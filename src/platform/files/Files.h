@@ -25,8 +25,9 @@ class Files {
 
   static bool FileExists(const std::string& path);
   static bool DirectoryExists(const std::string& path);
-  // Creates the directory and its parents; true if it exists afterwards.
-  static bool CreateDirectory(const std::string& path);
+  // Creates the directory and its parents; true if it exists afterwards. Otherwise `error`,
+  // when given, gets the errno of the failure.
+  static bool CreateDirectory(const std::string& path, int* error = nullptr);
   // Removes a file; false when it was not there or could not be removed.
   static bool DeleteFile(const std::string& path);
   // Removes a directory and everything in it.

@@ -41,7 +41,8 @@ class DurableFile {
   static std::string BackupPath(const std::string& path) { return path + ".bak"; }
   // Whether a directory entry is one of our temporaries (left behind by a crash).
   static bool IsTemporaryName(std::string_view fileName);
-  // Deletes our temporaries left in `dir` by a crash.
+  // Deletes our temporaries left in `dir` by a crash. Only while holding the data
+  // directory's lock (DataDirLock): a live writer's temporaries look just the same.
   static void RemoveTemporaries(const std::string& dir);
 
   static std::optional<std::vector<std::uint8_t>> ReadAll(const std::string& path);

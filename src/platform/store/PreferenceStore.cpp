@@ -1,9 +1,9 @@
 #include "platform/store/PreferenceStore.h"
 
 #include <memory>
-
 #include <nlohmann/json.hpp>
 
+#include "platform/files/DataDirLock.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
 #include "platform/store/DurableFile.h"
@@ -23,6 +23,16 @@ std::unique_ptr<PreferenceStore>& DefaultSlot() {
 }  // namespace
 
 PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
+  // The file belongs to its data directory's owner: another process's flush would
+  // overwrite ours with its own map.
+  std::string dir = Files::Parent(path_);
+  std::string error;
+  lock_ = DataDirLock::Acquire(dir.empty() ? "." : dir, DataDirLock::Mode::Try, &error);
+  if (!lock_) {
+    refusal_ = error;
+    Log::Error("preference store: " + error + "; " + path_ + " is neither read nor written");
+    return;
+  }
   json doc;
   auto bytes = DurableFile::ReadWithRecovery(
       path_,
@@ -83,7 +93,11 @@ bool PreferenceStore::DeleteAll() {
 
 bool PreferenceStore::Flush() {
   if (!dirty_) return true;
-  std::string error;
+  std::string error = refusal_;
+  if (!lock_) {
+    Log::Error("preference store: cannot write " + path_ + ": " + error);
+    return false;
+  }
   try {
     json values = json::object();
     for (auto& [key, value] : values_) values[key] = value;

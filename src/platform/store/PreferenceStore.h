@@ -2,10 +2,14 @@
 // The small text → text preference store (the red-envelope record lives here). Changes
 // stay in memory until Flush(), which writes the whole map durably to its own file
 // (<data dir>/prefs.json) with the same temporary-sync-rename and backup as the save store.
-// A damaged file is logged, set aside and replaced by its last good version. Main thread.
+// A damaged file is logged, set aside and replaced by its last good version. It shares its
+// folder's lock (DataDirLock) with the save store; when another process owns the folder the
+// store holds nothing and every flush fails. Main thread.
 #include <map>
 #include <string>
 #include <string_view>
+
+#include "platform/files/DataDirLock.h"
 
 namespace ss {
 
@@ -37,6 +41,8 @@ class PreferenceStore {
   const std::string& path() const { return path_; }
 
  private:
+  DataDirLock::Handle lock_;
+  std::string refusal_;  // why the lock went to someone else
   std::string path_;
   std::map<std::string, std::string, std::less<>> values_;
   bool dirty_ = false;

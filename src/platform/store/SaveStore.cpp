@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/files/DataDirLock.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
 #include "platform/store/DurableFile.h"
@@ -113,6 +114,15 @@ std::string CheckPathFile(const std::vector<std::uint8_t>& b) {
   return StoreValue::CellType(parsed) ? std::string() : std::string("not a typed value");
 }
 
+// The stores open in this process, by their directory's lock: a second store on one
+// directory would keep its own copy of the keys and write it back over the first's.
+// Never destroyed: the default store closes during static destruction, after this set's
+// own destructor would have run.
+std::set<const DataDirLock*>& OpenStores() {
+  static auto* open = new std::set<const DataDirLock*>();
+  return *open;
+}
+
 }  // namespace
 
 SaveStore::SaveStore(std::string dataDir) : dataDir_(std::move(dataDir)) {
@@ -123,6 +133,19 @@ SaveStore::SaveStore(std::string dataDir) : dataDir_(std::move(dataDir)) {
   keysPath_ = Files::Join(storeDir_, "keys.json");
   containersDir_ = Files::Join(storeDir_, "containers");
   imagesDir_ = Files::Join(storeDir_, "images");
+  // The lock comes before anything is read or cleaned: the temporaries and the journal of
+  // a live owner look exactly like a crash's leftovers.
+  std::string error;
+  lock_ = DataDirLock::Acquire(dataDir_, DataDirLock::Mode::Try, &error);
+  if (lock_ && !OpenStores().insert(lock_.get()).second) {
+    lock_.reset();
+    error = "the store of " + dataDir_ + " is already open in this process";
+  }
+  if (!lock_) {
+    refusal_ = error;
+    Log::Error(std::string(kWhat) + error + "; this store reads and saves nothing");
+    return;
+  }
   Files::CreateDirectory(containersDir_);
   Files::CreateDirectory(imagesDir_);
   DurableFile::RemoveTemporaries(storeDir_);
@@ -133,11 +156,19 @@ SaveStore::SaveStore(std::string dataDir) : dataDir_(std::move(dataDir)) {
 }
 
 SaveStore::~SaveStore() {
+  if (!lock_) return;
   std::string error;
   if (useJournal_ && !Compact(&error)) {
     Log::Error(std::string(kWhat) + "cannot bring the store files up to date: " + error +
                " (the journal keeps the changes; the next start retries)");
   }
+  OpenStores().erase(lock_.get());
+}
+
+bool SaveStore::Refused(std::string_view action, std::string_view key) const {
+  if (lock_) return false;
+  Log::Error(std::string(kWhat) + "cannot " + std::string(action) + " " + Quote(key) + ": " + refusal_);
+  return true;
 }
 
 void SaveStore::OpenJournal() {
@@ -228,7 +259,11 @@ std::unique_ptr<SaveStore>& DefaultSlot() {
 
 SaveStore& SaveStore::Default() {
   auto& slot = DefaultSlot();
-  if (!slot || slot->dataDir() != Files::DataDir()) slot = std::make_unique<SaveStore>(Files::DataDir());
+  if (!slot || slot->dataDir() != Files::DataDir()) {
+    // The old one closes first: it may be the same directory under another spelling.
+    slot.reset();
+    slot = std::make_unique<SaveStore>(Files::DataDir());
+  }
   return *slot;
 }
 
@@ -433,6 +468,7 @@ bool SaveStore::RemoveContainer(const std::string& name, std::string* error) {
 // --- saving ----------------------------------------------------------------------------
 
 bool SaveStore::SaveCell(std::string_view key, StoreType type, json value, const std::vector<std::uint8_t>* raw) {
+  if (Refused("save", key)) return false;
   Key k = Parse(key);
   std::string error;
   auto failed = [&] {
@@ -574,6 +610,7 @@ std::optional<std::vector<std::uint8_t>> SaveStore::ReadPathFile(const Key& k, S
 }
 
 std::optional<json> SaveStore::LoadCell(std::string_view key, StoreType type) {
+  if (Refused("load", key)) return std::nullopt;
   Key k = Parse(key);
   auto fail = [&](const std::string& why) -> std::optional<json> {
     Log::Error(std::string(kWhat) + "cannot load " + Quote(key) + " as " + StoreValue::TypeName(type) + ": " + why);
@@ -619,6 +656,7 @@ std::optional<json> SaveStore::LoadCell(std::string_view key, StoreType type) {
 }
 
 std::optional<std::vector<std::uint8_t>> SaveStore::LoadRaw(std::string_view key, StoreType type) {
+  if (Refused("load", key)) return std::nullopt;
   Key k = Parse(key);
   auto fail = [&](const std::string& why) -> std::optional<std::vector<std::uint8_t>> {
     Log::Error(std::string(kWhat) + "cannot load " + Quote(key) + " as " + StoreValue::TypeName(type) + ": " + why);
@@ -712,6 +750,7 @@ TexturePtr SaveStore::LoadImage(std::string_view key) {
 // --- exists and delete -----------------------------------------------------------------
 
 bool SaveStore::Exists(std::string_view key) {
+  if (Refused("test", key)) return false;
   Key k = Parse(key);
   switch (k.kind) {
     case KeyKind::Invalid:
@@ -728,6 +767,7 @@ bool SaveStore::Exists(std::string_view key) {
 }
 
 bool SaveStore::Delete(std::string_view key) {
+  if (Refused("delete", key)) return false;
   Key k = Parse(key);
   std::string error;
   switch (k.kind) {

@@ -20,10 +20,11 @@
 // written through DurableFile directly. A damaged file is logged, set aside with a
 // timestamped name and replaced by its last good version.
 //
-// One SaveStore per data directory at a time (a second one logs an error and works without
-// the journal, on possibly stale files). Failures never throw: loads return nullopt /
-// nullptr and saves return false, each with an error log line naming the key. Used from the
-// main thread only.
+// One SaveStore per data directory at a time: it holds the directory's lock (DataDirLock)
+// from before it reads or cleans anything until it closes. A store that cannot have it
+// (another process owns the directory, or another store in this one) logs why and reads
+// and saves nothing. Failures never throw: loads return nullopt / nullptr and saves return
+// false, each with an error log line naming the key. Used from the main thread only.
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -34,6 +35,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/files/DataDirLock.h"
 #include "platform/math/Color.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Texture.h"
@@ -45,8 +47,9 @@ namespace ss {
 
 class SaveStore {
  public:
-  // Opens (and if needed creates) the store of `dataDir`: reads keys.json, lists the
-  // containers (their contents are read on first use), clears temporaries of a crash.
+  // Opens (and if needed creates) the store of `dataDir`: takes the directory's lock, then
+  // reads keys.json, lists the containers (their contents are read on first use), clears
+  // temporaries of a crash.
   explicit SaveStore(std::string dataDir);
   // Brings the store files up to date with the journal.
   ~SaveStore();
@@ -88,6 +91,8 @@ class SaveStore {
   bool Delete(std::string_view key);
 
   const std::string& dataDir() const { return dataDir_; }
+  // False when the directory's lock went to someone else (every call then fails).
+  bool isOpen() const { return lock_ != nullptr; }
   const std::string& storeDir() const { return storeDir_; }
   std::size_t containerCount() const { return containers_.size(); }
 
@@ -105,6 +110,8 @@ class SaveStore {
     nlohmann::json tags = nlohmann::json::object();
   };
 
+  // True (with an error line naming the key) when this store did not get the lock.
+  bool Refused(std::string_view action, std::string_view key) const;
   Key Parse(std::string_view key) const;
   bool SaveCell(std::string_view key, StoreType type, nlohmann::json value, const std::vector<std::uint8_t>* raw);
   std::optional<nlohmann::json> LoadCell(std::string_view key, StoreType type);
@@ -133,6 +140,8 @@ class SaveStore {
   std::string ContainerPath(const std::string& name) const;
   std::string ImagePath(const std::string& name) const;
 
+  DataDirLock::Handle lock_;
+  std::string refusal_;  // why the lock went to someone else
   std::string dataDir_;
   std::string dataDirAbs_;  // normalised absolute form, for path keys
   std::string storeDir_;

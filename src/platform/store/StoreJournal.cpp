@@ -1,7 +1,6 @@
 #include "platform/store/StoreJournal.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,21 +62,6 @@ bool StoreJournal::WriteHeader(std::string* error) {
   return true;
 }
 
-bool StoreJournal::Lock(std::string* error) {
-#ifndef __EMSCRIPTEN__
-  // One store per data directory: a second one would retire records the first still counts on.
-  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-    if (error) *error = "the store is already open (in this or another process)";
-    ::close(fd_);
-    fd_ = -1;
-    return false;
-  }
-#else
-  (void)error;
-#endif
-  return true;
-}
-
 bool StoreJournal::Create(const std::string& path, std::string* error) {
   // Built beside and renamed into place, so a crash never leaves a half-made journal.
   std::vector<std::uint8_t> zeros(kCapacity, 0);
@@ -93,14 +77,13 @@ bool StoreJournal::Create(const std::string& path, std::string* error) {
     return false;
   }
   offset_ = kHeaderSize;
-  return Lock(error);
+  return true;
 }
 
 bool StoreJournal::Open(const std::string& path, std::vector<std::string>& records, std::string* error) {
   records.clear();
   fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
   if (fd_ < 0) return Create(path, error);
-  if (!Lock(error)) return false;
   auto bytes = DurableFile::ReadAll(path);
   if (!bytes) {
     if (error) *error = Errno("cannot read the journal");

@@ -30,7 +30,8 @@ class StoreJournal {
 
   // Opens or creates the journal and returns the payloads of its live records, in order.
   // A journal whose header is damaged is logged, set aside and replaced by a new one.
-  // Fails when another open store holds the journal (one store per data directory).
+  // The caller holds the data directory's lock: two journals on one file would retire
+  // each other's records.
   bool Open(const std::string& path, std::vector<std::string>& records, std::string* error);
   // Appends and syncs one record. False when it does not fit (compact, then retry) or the
   // write failed (`error` says which; full() tells the first case).
@@ -45,7 +46,6 @@ class StoreJournal {
  private:
   static constexpr std::size_t kRecordHeader = 4 + 8 + 4;
   bool Create(const std::string& path, std::string* error);
-  bool Lock(std::string* error);
   bool WriteHeader(std::string* error);
 
   int fd_ = -1;
