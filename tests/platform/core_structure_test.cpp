@@ -39,7 +39,7 @@ TEST(StructureVersion, MovesWithTheTreeAndOnlyWithIt) {
       {"re-parented", [&] { child->transform().SetParent(&other->transform(), false); }, true},
       {"component destroyed at once", [&] { DestroyImmediate(marker); }, true},
       {"object destroyed at once", [&] { DestroyImmediate(parent); }, true},
-      {"moved in space", [&] { place.SetPosition({1, 2, 3}); }, false},
+      {"moved in space", [&] { place.SetPosition(Vector3(1, 2, 3)); }, false},
       {"looked up", [&] { (void)child->GetComponent<Marker>(); }, false},
       {"activated again while active", [&] { other->SetActive(true); }, false},
       {"queued for the end of the frame", [&] { Destroy(child); }, false},
