@@ -21,7 +21,7 @@ void RegisterContent() {
 }
 
 bool PrepareEngine(Engine& engine, ShellGraphics& graphics, const LaunchOptions& options) {
-  // Input first: its step-2 sampling must be done before any other module reads it.
+  // The shells and a replay feed it; its place in the frame comes from its rank.
   InputModule& input = engine.module<InputModule>();
   graphics.AttachTo(engine);
   if (!options.inputFile.empty()) {

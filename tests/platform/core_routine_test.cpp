@@ -16,6 +16,7 @@ class Host : public Component {
 // Records the render step so end-of-frame resumption can be checked against it.
 class RenderProbe : public EngineModule {
  public:
+  ModuleRank rank() const override { return ModuleRank::Render; }
   std::vector<std::string>* log = nullptr;
   void OnRender() override {
     if (log) log->push_back("render");

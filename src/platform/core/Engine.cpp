@@ -113,13 +113,16 @@ void Engine::tick(float rawDt) {
 }
 
 void Engine::RunModules(void (EngineModule::*hook)(), std::string_view name) {
-  ModuleWalk walk{0, moduleWalks_};
-  moduleWalks_ = &walk;
-  while (walk.next < modules_.size()) {
-    EngineModule& m = *modules_[walk.next++];
+  struct Walk {
+    Engine& engine;
+    ModuleWalk walk;
+    ~Walk() { engine.moduleWalks_ = walk.outer; }
+  } scope{*this, {0, moduleWalks_}};
+  moduleWalks_ = &scope.walk;
+  while (scope.walk.next < modules_.size()) {
+    EngineModule& m = *modules_[scope.walk.next++];
     Guarded(name, m, [&m, hook] { (m.*hook)(); });
   }
-  moduleWalks_ = walk.outer;
 }
 
 void Engine::AddModule(std::unique_ptr<EngineModule> module) {

@@ -61,6 +61,7 @@ class InputModule final : public EngineModule {
   void SetReplay(std::unique_ptr<InputReplay> replay);
   const InputReplay* replay() const { return replay_.get(); }
 
+  ModuleRank rank() const override { return ModuleRank::Input; }
   void OnInput() override;
 
   const PointerState& pointer() const { return pointer_; }

@@ -40,6 +40,7 @@ class Physics : public EngineModule {
   // Pairs touching at the end of the last contact pass.
   std::size_t contactCount() const { return contacts_.size(); }
 
+  ModuleRank rank() const override { return ModuleRank::Physics; }
   void OnLateFrame() override;
   void OnSceneUnloaded() override;
 

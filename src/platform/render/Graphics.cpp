@@ -26,6 +26,7 @@ std::vector<Graphics*>& LiveRenderers() {
 // The engine's render step (frame step 9) draws through whichever renderer is current.
 class RenderModule final : public EngineModule {
  public:
+  ModuleRank rank() const override { return ModuleRank::Render; }
   void OnRender() override {
     if (Graphics* g = Graphics::current()) g->RenderFrame();
   }

@@ -34,6 +34,7 @@ class TweenManager final : public EngineModule {
   static TweenManager& Get();
   static TweenManager* Find();
 
+  ModuleRank rank() const override { return ModuleRank::Tweens; }
   void OnTweens() override;
   void OnSceneUnloaded() override;
 

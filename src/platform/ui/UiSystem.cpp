@@ -65,7 +65,7 @@ UiSystem* UiSystem::Find() {
 }
 
 void UiSystem::AttachToInput() {
-  // Made here when missing, so the input module is listed (and samples) before the UI.
+  // Made here when missing, as the router lives there; the ranks put input before the UI.
   InputModule& in = Engine::Get().module<InputModule>();
   router_ = in.SetPointerRouter([this](const InputEvent& e) { return RoutePointer(e); });
 }

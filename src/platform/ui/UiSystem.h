@@ -64,6 +64,7 @@ class UiSystem final : public EngineModule {
   std::size_t drawnGraphics() const { return entries_.size(); }
   int refreshCount() const { return refreshCount_; }
 
+  ModuleRank rank() const override { return ModuleRank::Ui; }
   void OnInput() override;
   void OnSceneUnloaded() override;
 
