@@ -1,6 +1,7 @@
 // The browser build in Chromium: the page loads, the game runs frame after frame, draws
-// a picture, takes pointer and key input at the right place, and (in the development UI
-// scene) a click on its button changes its label. Screenshots go to build/web-test/.
+// a picture, takes pointer and key input at the right place, keeps its saves across a
+// reload and in one tab only, and (in the development UI scene) a click on its button
+// changes its label. Screenshots go to build/web-test/.
 //
 // Needs: build/web/site (make web-build), Debian's /usr/bin/chromium, and playwright-core
 // from this folder's lock file (npm ci; no browser download).
@@ -197,6 +198,47 @@ test('saves survive a page reload', async () => {
   const runs2 = Number(await second.page.evaluate(() => window.softserve.probe('engine-demo.runs')));
   assert.equal(runs2, runs1 + 1, 'the second page read the first one\'s saved count');
   await second.page.close();
+});
+
+// One tab writes the saves. A second tab of the same site says the game is open elsewhere
+// (in the page and in the log), runs nothing and writes nothing; once the first tab is
+// closed, reloading the second makes it the writer.
+test('a second tab stays out of the saves until the first is closed', async () => {
+  const first = await open('engine-demo');
+  const runs1 = Number(await first.page.evaluate(() => window.softserve.probe('engine-demo.runs')));
+  assert.ok(runs1 >= 1, `the first tab counted its run: ${runs1}`);
+  await first.page.waitForTimeout(1000);  // the IndexedDB sync after the write is asynchronous
+
+  const second = await context.newPage();
+  const lines = [];
+  second.on('console', (msg) => lines.push(msg.text()));
+  second.on('pageerror', (err) => lines.push('pageerror: ' + err.message));
+  await second.goto(`${baseUrl}/index.html?scene=engine-demo`);
+  await second.waitForFunction(() => document.getElementById('status').classList.contains('error'), null,
+    { timeout: 30000 })
+    .catch(() => assert.fail(`the second tab did not say that the game is open elsewhere; console:\n` +
+      lines.join('\n')));
+  const shown = await second.evaluate(() => document.getElementById('status').textContent);
+  assert.match(shown, /另一个/, `the page tells the player: "${shown}"`);
+  assert.ok(lines.some((l) => l.includes('[error]') && l.includes('open in another tab')),
+    'the log says so too:\n' + lines.join('\n'));
+  await second.waitForTimeout(1000);
+  assert.equal(await second.evaluate(() => window.softserve.frame()), 0, 'the second tab runs no frames');
+  assert.equal(await second.evaluate(() => window.softserve.probe('engine-demo.runs')), '',
+    'the second tab never opened the scene, so it counted no run');
+  await second.screenshot({ path: path.join(shotDir, 'second-tab.png') });
+
+  // The first tab goes; once the browser has let its lock go, a reload takes over.
+  await first.page.close();
+  await second.waitForFunction(async () => !(await navigator.locks.query()).held.length, null, { timeout: 10000 });
+  const before = lines.length;
+  await second.reload();
+  await second.waitForFunction(() => window.softserve && window.softserve.frame() >= 30, null, { timeout: 60000 })
+    .catch(() => assert.fail('the reloaded tab did not take over; console:\n' + lines.slice(before).join('\n')));
+  const runs2 = Number(await second.evaluate(() => window.softserve.probe('engine-demo.runs')));
+  assert.equal(runs2, runs1 + 1, 'the reloaded tab read the first one\'s count, and the refused load wrote nothing');
+  assert.ok(!lines.some((l) => l.startsWith('pageerror')), lines.join('\n'));
+  await second.close();
 });
 
 // The development UI scene shows a button that changes a label. It reports, as probes,
