@@ -1,8 +1,7 @@
 #include "content/ConfigLoader.h"
 
-#include <stdexcept>
-
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
@@ -65,7 +64,8 @@ T Guard(std::string_view source, F&& parse) {
 
 std::optional<std::string> Read(const char* file) {
   auto text = Files::ReadAssetText(file);
-  if (!text) Log::Error(std::string("cannot read ") + Files::AssetPath(file) + "; is the asset directory right (--assets)?");
+  if (!text)
+    Log::Error(std::string("cannot read ") + Files::AssetPath(file) + "; is the asset directory right (--assets)?");
   return text;
 }
 
@@ -155,6 +155,28 @@ std::optional<DispenserTuning> ConfigLoader::ParseDispenser(std::string_view tex
     if (j->contains("allowRotation")) t.allowRotation = Get<bool>(*j, "allowRotation");
     return t;
   });
+}
+
+DesignerDataResult ConfigLoader::ParseDesignerData(const DesignerTexts& texts) {
+  // Each file on its own, as the scene read them; nothing is checked across files.
+  DesignerData data;
+  if (texts.flavors) data.flavors = ParseFlavors(*texts.flavors, kFlavorsFile);
+  if (texts.levels) data.levels = ParseLevels(*texts.levels, kLevelsFile);
+  if (texts.iceCreams) data.shapes = ParseIceCreams(*texts.iceCreams, kIceCreamsFile);
+  if (texts.dispenser)
+    if (auto t = ParseDispenser(*texts.dispenser, kDispenserFile)) data.dispenser = *t;
+  if (!data.flavors || !data.levels || !data.shapes)
+    return DesignerDataResult::Refused({{"config/", "", "", "could not be loaded"}});
+  return DesignerDataResult::Accepted(std::move(data));
+}
+
+DesignerDataResult ConfigLoader::LoadDesignerData() {
+  DesignerTexts texts;
+  texts.flavors = Files::ReadAssetText(kFlavorsFile);
+  texts.levels = Files::ReadAssetText(kLevelsFile);
+  texts.iceCreams = Files::ReadAssetText(kIceCreamsFile);
+  texts.dispenser = Files::ReadAssetText(kDispenserFile);
+  return ParseDesignerData(texts);
 }
 
 std::shared_ptr<flavorConfig> ConfigLoader::LoadFlavors() {

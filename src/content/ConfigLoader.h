@@ -1,12 +1,22 @@
 #pragma once
 // Reads the designer data in assets/config. Parse functions take JSON text (tests feed
-// them directly); Load functions read the named asset file. A file that is missing or
-// malformed logs what is wrong and where, and yields null (or the built-in tuning).
+// them directly); Load functions read the named asset file.
+//
+// The game loads them all at once through LoadDesignerData: every file is parsed, then
+// ConfigValidator checks them together, and any problem — a syntax error, a missing or
+// mistyped field, a number out of bounds, an index past another file's list — refuses
+// the whole set with every problem found, each logged as one error line naming the
+// file, the record and the field. Only an absent dispenser file falls back, on the
+// built-in values (with a warning).
+//
+// The single-file functions report parse errors the same way (one line each) and yield
+// null, or the built-in tuning; they do not check bounds or references.
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "content/DesignerDataResult.h"
 #include "content/DispenserTuning.h"
 #include "core/config/flavorConfig.h"
 #include "core/config/iceCreamConfig.h"
@@ -20,6 +30,13 @@ class ConfigLoader {
   static constexpr const char* kLevelsFile = "config/levels.json";
   static constexpr const char* kIceCreamsFile = "config/iceCreams.json";
   static constexpr const char* kDispenserFile = "config/dispenser.json";
+
+  // The text of each designer file; nullopt for a file that is absent.
+  struct DesignerTexts {
+    std::optional<std::string> flavors, levels, iceCreams, dispenser;
+  };
+  static DesignerDataResult ParseDesignerData(const DesignerTexts& texts);
+  static DesignerDataResult LoadDesignerData();
 
   // `source` names the text in error lines.
   static std::shared_ptr<flavorConfig> ParseFlavors(std::string_view text, std::string_view source = "flavors");
