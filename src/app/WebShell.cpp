@@ -1,6 +1,6 @@
 // Browser: the same program built with emscripten. WebGL 2 on the page's canvas, mouse,
 // touch and keyboard through the page's events, saves in an IndexedDB-backed /data that
-// is loaded before the first frame and synced after writes.
+// is loaded before the first frame and synced after writes, by one tab at a time.
 //
 // The page (web/index.html) reads the running game through the exported functions below:
 // ss_frame_count, ss_scene_name, ss_pointer_*, ss_key_presses, ss_report and ss_probe (see
@@ -216,18 +216,37 @@ int RunWeb(const LaunchOptions& options, const std::string& scene) {
   Audio::Open();
   Log::Info("web: canvas " + std::to_string(w) + "x" + std::to_string(h) + " on " + gApp->graphics->description());
 
-  // Saves live in IndexedDB under /data; read them in before the first frame.
+  // Saves live in IndexedDB under /data; read them in before the first frame. One tab
+  // owns them: IndexedDB persistence copies whole files, so two tabs would each write
+  // their own copy back over the other's. The owner holds the browser's Web Lock for as
+  // long as its page lives; a tab that cannot have it loads and writes nothing.
   Files::SetDataDir("/data");
   EM_ASM({
-    try {
-      FS.mkdir('/data');
-    } catch (e) {
+    function mount() {
+      try {
+        FS.mkdir('/data');
+      } catch (e) {
+      }
+      FS.mount(IDBFS, {}, '/data');
+      FS.syncfs(
+          true, function(err) {
+            if (err) console.warn('softserve: could not load saved data from IndexedDB; starting fresh', err);
+            Module._ss_web_data_ready();
+          });
     }
-    FS.mount(IDBFS, {}, '/data');
-    FS.syncfs(
-        true, function(err) {
-          if (err) console.warn('softserve: could not load saved data from IndexedDB; starting fresh', err);
-          Module._ss_web_data_ready();
+    if (!navigator.locks || !navigator.locks.request) {
+      console.warn('softserve: this browser has no Web Locks, so another tab of the game could overwrite these saves');
+      mount();
+      return;
+    }
+    navigator.locks.request(
+        'softserve-data', {ifAvailable : true}, function(lock) {
+          if (!lock) {
+            Module._ss_web_data_in_use();
+            return;
+          }
+          mount();
+          return new Promise(function() {});  // never settles: held until the page goes away
         });
   });
   emscripten_set_main_loop(Frame, 0, EM_FALSE);
@@ -240,6 +259,16 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void ss_web_data_ready() {
   if (ss::gApp) ss::gApp->dataReady = true;
+}
+
+// Another tab holds the saves: this one never starts the game, and tells the player why.
+EMSCRIPTEN_KEEPALIVE void ss_web_data_in_use() {
+  ss::Log::Error(
+      "web: the game is open in another tab or window, which keeps the saves; this one neither loads nor saves "
+      "anything (close the other one, then reload this page)");
+  EM_ASM({
+    if (Module.onDataInUse) Module.onDataInUse();
+  });
 }
 
 EMSCRIPTEN_KEEPALIVE double ss_frame_count() {

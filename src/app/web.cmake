@@ -2,8 +2,8 @@
 # the assets folder preloaded into the virtual file system as /assets (softserve.data).
 # scripts/build-web copies these with web/index.html into build/web/site.
 # The functions the page calls (see docs/web.md), besides main.
-set(SS_WEB_EXPORTS _main _ss_web_data_ready _ss_frame_count _ss_scene_name _ss_probe _ss_pointer_x _ss_pointer_y
-  _ss_pointer_presses _ss_key_presses _ss_report)
+set(SS_WEB_EXPORTS _main _ss_web_data_ready _ss_web_data_in_use _ss_frame_count _ss_scene_name _ss_probe
+  _ss_pointer_x _ss_pointer_y _ss_pointer_presses _ss_key_presses _ss_report)
 list(JOIN SS_WEB_EXPORTS "," SS_WEB_EXPORT_LIST)
 target_link_options(softserve PRIVATE
   -sEXPORTED_FUNCTIONS=${SS_WEB_EXPORT_LIST}
