@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CI_FLAGS := $(if $(CI),-DSS_WERROR=ON,)
 ARGS ?=
 
-.PHONY: all deps setup release debug play test test-release test-debug web web-build serve-web demo bench format clean
+.PHONY: all deps setup release debug play test test-release test-debug web web-build serve-web demo bench fuzz format clean
 
 all: release
 
@@ -18,6 +18,8 @@ build/release/CMakeCache.txt: | deps
 	cmake --preset release $(CI_FLAGS) >/dev/null
 build/debug/CMakeCache.txt: | deps
 	cmake --preset debug $(CI_FLAGS) >/dev/null
+build/fuzz/CMakeCache.txt: | deps
+	cmake --preset fuzz >/dev/null
 
 release: deps build/release/CMakeCache.txt
 	cmake --build build/release -j $(JOBS)
@@ -62,6 +64,14 @@ demo: release
 
 bench: release
 	bash scripts/run-bench
+
+# The libFuzzer targets (clang build in build/fuzz): each runs FUZZ_S seconds and prints its
+# executions and coverage; FUZZ_TARGETS picks some (e.g. "png mesh"). docs/fuzzing.md
+FUZZ_S ?= 60
+FUZZ_TARGETS ?=
+fuzz: deps build/fuzz/CMakeCache.txt
+	cmake --build build/fuzz -j $(JOBS) --target fuzzers
+	FUZZ_S=$(FUZZ_S) bash scripts/run-fuzz $(FUZZ_TARGETS)
 
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
