@@ -1,8 +1,13 @@
 #include "content/ConfigLoader.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
+#include <vector>
 
+#include "content/ConfigValidator.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
 
@@ -11,55 +16,244 @@ namespace {
 
 using nlohmann::json;
 
-// Every failure below is a design error in a shipped file; the message names the file
-// and the field so the designer can find it.
-struct BadData : std::runtime_error {
-  using std::runtime_error::runtime_error;
+// Reads the fields of one file and notes every problem with its record and field
+// instead of stopping at the first. A field that fails keeps the record's default, and a
+// record that fails stays in its list, so later records keep their indices.
+class Reader {
+ public:
+  Reader(std::string_view file, std::vector<ConfigProblem>& problems) : file_(file), problems_(problems) {}
+
+  void SetRecord(std::string record) { record_ = std::move(record); }
+  void Problem(std::string field, std::string what) {
+    problems_.push_back({file_, record_, std::move(field), std::move(what)});
+  }
+
+  // The whole file as a JSON object.
+  std::optional<json> Document(std::string_view text) {
+    json j = json::parse(text.begin(), text.end(), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+      Problem("", "not a JSON object; check the file's syntax");
+      return std::nullopt;
+    }
+    return j;
+  }
+  // The file's list of records.
+  const json* Records(const json& doc, const char* name) {
+    const json* v = Field(doc, name);
+    if (v && !v->is_array()) {
+      Problem(name, "has the wrong type (want a list of records)");
+      return nullptr;
+    }
+    return v;
+  }
+  // False (noted) when `v` is not a record.
+  bool IsRecord(const json& v) {
+    if (v.is_object()) return true;
+    Problem("", "is not a record (a JSON object)");
+    return false;
+  }
+
+  // Each reader leaves `out` alone and returns false when the field is absent or bad.
+  bool Float(const json& obj, const char* name, float& out) {
+    const json* v = Field(obj, name);
+    return v && FloatValue(*v, name, out);
+  }
+  bool Int(const json& obj, const char* name, int& out) {
+    const json* v = Field(obj, name);
+    return v && IntValue(*v, name, out);
+  }
+  bool Bool(const json& obj, const char* name, bool& out) {
+    const json* v = Field(obj, name);
+    if (!v) return false;
+    if (!v->is_boolean()) return WrongType(name, "true or false");
+    out = v->get<bool>();
+    return true;
+  }
+  bool Text(const json& obj, const char* name, std::string& out) {
+    const json* v = Field(obj, name);
+    if (!v) return false;
+    if (!v->is_string()) return WrongType(name, "text");
+    out = v->get<std::string>();
+    return true;
+  }
+  bool Colour(const json& obj, const char* name, Color& out) {
+    const json* v = Field(obj, name);
+    if (!v) return false;
+    if (v->is_string()) {
+      if (auto c = Color::FromHex(v->get<std::string>())) {
+        out = *c;
+        return true;
+      }
+    } else if (v->is_array() && (v->size() == 3 || v->size() == 4)) {
+      float ch[4] = {0, 0, 0, 1};
+      bool ok = true;
+      for (std::size_t i = 0; i < v->size(); ++i) ok = FloatValue((*v)[i], Indexed(name, i), ch[i]) && ok;
+      if (ok) out = Color(ch[0], ch[1], ch[2], ch[3]);
+      return ok;
+    }
+    Problem(name, "is not a colour (\"#RRGGBB[AA]\" or [r, g, b(, a)] from 0 to 1)");
+    return false;
+  }
+  // A bad element is noted and read as 0, so the list keeps its length.
+  bool IntList(const json& obj, const char* name, std::vector<int>& out) {
+    return List(obj, name, "a list of whole numbers", out,
+                [this](const json& v, const std::string& f, int& x) { return IntValue(v, f, x); });
+  }
+  bool FloatList(const json& obj, const char* name, std::vector<float>& out) {
+    return List(obj, name, "a list of numbers", out,
+                [this](const json& v, const std::string& f, float& x) { return FloatValue(v, f, x); });
+  }
+
+ private:
+  static std::string Indexed(const char* name, std::size_t i) {
+    return std::string(name) + "[" + std::to_string(i) + "]";
+  }
+  const json* Field(const json& obj, const char* name) {
+    auto it = obj.find(name);
+    if (it != obj.end()) return &*it;
+    Problem(name, "missing");
+    return nullptr;
+  }
+  bool WrongType(const std::string& field, const char* want) {
+    Problem(field, std::string("has the wrong type (want ") + want + ")");
+    return false;
+  }
+  bool FloatValue(const json& v, const std::string& field, float& out) {
+    if (!v.is_number()) return WrongType(field, "a number");
+    // Read wide first: a value beyond float's range would not survive the conversion.
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) {
+      Problem(field, "is not a finite number");
+      return false;
+    }
+    out = static_cast<float>(d);
+    return true;
+  }
+  bool IntValue(const json& v, const std::string& field, int& out) {
+    if (!v.is_number_integer()) return WrongType(field, "a whole number");
+    const bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
+                                             : v.get<std::int64_t>() >= INT_MIN && v.get<std::int64_t>() <= INT_MAX;
+    if (!fits) {
+      Problem(field, "is out of range");
+      return false;
+    }
+    out = static_cast<int>(v.get<std::int64_t>());
+    return true;
+  }
+  template <class T, class F>
+  bool List(const json& obj, const char* name, const char* want, std::vector<T>& out, F&& element) {
+    const json* v = Field(obj, name);
+    if (!v) return false;
+    if (!v->is_array()) return WrongType(name, want);
+    std::vector<T> items(v->size(), T{});
+    bool ok = true;
+    for (std::size_t i = 0; i < v->size(); ++i) ok = element((*v)[i], Indexed(name, i), items[i]) && ok;
+    out = std::move(items);
+    return ok;
+  }
+
+  std::string file_;
+  std::string record_;
+  std::vector<ConfigProblem>& problems_;
 };
 
-std::optional<json> ParseText(std::string_view text, std::string_view source) {
-  json j = json::parse(text.begin(), text.end(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    Log::Error(std::string(source) + ": not a JSON object; check the file's syntax");
-    return std::nullopt;
+// The name a record carries for messages, if it has one as text.
+std::string_view NameOf(const json& record, const char* field) {
+  if (!record.is_object()) return {};
+  auto it = record.find(field);
+  return it != record.end() && it->is_string() ? std::string_view(it->get_ref<const std::string&>())
+                                               : std::string_view();
+}
+
+// Each returns null (nullopt) only when the file as a whole is unusable; problems with
+// single fields are noted and the records kept.
+std::shared_ptr<flavorConfig> ReadFlavors(std::string_view text, std::string_view file,
+                                          std::vector<ConfigProblem>& problems) {
+  Reader r(file, problems);
+  auto doc = r.Document(text);
+  const json* list = doc ? r.Records(*doc, "flavorData") : nullptr;
+  if (!list) return nullptr;
+  auto cfg = std::make_shared<flavorConfig>();
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    const json& f = (*list)[i];
+    r.SetRecord(ConfigValidator::FlavorRecord(i, NameOf(f, "flavorName")));
+    flavorData& d = cfg->flavorData.emplace_back();
+    if (!r.IsRecord(f)) continue;
+    r.Colour(f, "tapColor", d.tapColor);
+    r.Colour(f, "creamColor", d.creamColor);
+    r.Colour(f, "tapBtnColor", d.tapBtnColor);
+    r.Text(f, "flavorName", d.flavorName);
+    r.Text(f, "flavorNameCN", d.flavorNameCN);
   }
-  return j;
+  return cfg;
 }
 
-const json& Field(const json& obj, const char* name) {
-  auto it = obj.find(name);
-  if (it == obj.end()) throw BadData(std::string("missing field \"") + name + "\"");
-  return *it;
-}
-
-Color ColorField(const json& obj, const char* name) {
-  const json& v = Field(obj, name);
-  if (v.is_string()) {
-    if (auto c = Color::FromHex(v.get<std::string>())) return *c;
-  } else if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
-    Color c{v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f};
-    return c;
+// `ownChecks`: the single-file functions also check what the file alone can tell (list
+// lengths); the whole-data pass leaves that to ConfigValidator, which knows the tap count.
+std::shared_ptr<levelConfig> ReadLevels(std::string_view text, std::string_view file,
+                                        std::vector<ConfigProblem>& problems, bool ownChecks) {
+  Reader r(file, problems);
+  auto doc = r.Document(text);
+  const json* list = doc ? r.Records(*doc, "levelData") : nullptr;
+  if (!list) return nullptr;
+  auto cfg = std::make_shared<levelConfig>();
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    const json& l = (*list)[i];
+    r.SetRecord(ConfigValidator::LevelRecord(i));
+    levelData& d = cfg->levelData.emplace_back();
+    if (!r.IsRecord(l)) continue;
+    const bool flavors = r.IntList(l, "flavors", d.flavors);
+    const bool targets = r.IntList(l, "flavorTargets", *d.flavorTargets);
+    r.Int(l, "iceCreamType", d.iceCreamType);
+    if (ownChecks && flavors && targets && d.flavors.size() != d.flavorTargets->size())
+      r.Problem("flavorTargets", "has " + std::to_string(d.flavorTargets->size()) + " entries and \"flavors\" " +
+                                     std::to_string(d.flavors.size()) + "; both need one entry per tap");
   }
-  throw BadData(std::string("field \"") + name + "\" is not a colour (\"#RRGGBB[AA]\" or [r, g, b(, a)])");
+  return cfg;
 }
 
+std::shared_ptr<iceCreamConfig> ReadIceCreams(std::string_view text, std::string_view file,
+                                              std::vector<ConfigProblem>& problems, bool ownChecks) {
+  Reader r(file, problems);
+  auto doc = r.Document(text);
+  const json* list = doc ? r.Records(*doc, "iceCreamData") : nullptr;
+  if (!list) return nullptr;
+  auto cfg = std::make_shared<iceCreamConfig>();
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    const json& s = (*list)[i];
+    r.SetRecord(ConfigValidator::ShapeRecord(i, NameOf(s, "name")));
+    iceCreamData& d = cfg->iceCreamData.emplace_back();
+    if (!r.IsRecord(s)) continue;
+    if (s.contains("name")) r.Text(s, "name", d.name);
+    if (r.FloatList(s, "stackRadii", *d.stackRadii) && ownChecks && d.stackRadii->empty())
+      r.Problem("stackRadii", "is empty; a shape needs at least 2 radii");
+  }
+  return cfg;
+}
+
+std::optional<DispenserTuning> ReadDispenser(std::string_view text, std::string_view file,
+                                             std::vector<ConfigProblem>& problems) {
+  Reader r(file, problems);
+  auto doc = r.Document(text);
+  if (!doc) return std::nullopt;
+  DispenserTuning t;
+  r.Float(*doc, "height", t.height);
+  r.Float(*doc, "thickness", t.thickness);
+  r.Float(*doc, "rotationSpeed", t.rotationSpeed);
+  r.Float(*doc, "pourGravity", t.pourGravity);
+  r.Float(*doc, "armRadius", t.armRadius);
+  // Optional: the component's own defaults apply when absent.
+  if (doc->contains("pourInitialSpeed")) r.Float(*doc, "pourInitialSpeed", t.pourInitialSpeed);
+  if (doc->contains("allowRotation")) r.Bool(*doc, "allowRotation", t.allowRotation);
+  return t;
+}
+
+// The single-file functions: every problem logged, nothing returned if there was one.
 template <class T>
-T Get(const json& obj, const char* name) {
-  try {
-    return Field(obj, name).get<T>();
-  } catch (const json::exception&) {
-    throw BadData(std::string("field \"") + name + "\" has the wrong type");
-  }
-}
-
-template <class T, class F>
-T Guard(std::string_view source, F&& parse) {
-  try {
-    return parse();
-  } catch (const std::exception& e) {
-    Log::Error(std::string(source) + ": " + e.what());
-    return T{};
-  }
+T Checked(const std::vector<ConfigProblem>& problems, T value) {
+  if (problems.empty()) return value;
+  for (const ConfigProblem& p : problems) Log::Error(p.ToString());
+  return T{};
 }
 
 std::optional<std::string> Read(const char* file) {
@@ -69,105 +263,68 @@ std::optional<std::string> Read(const char* file) {
   return text;
 }
 
+// A check that fails because its field could not be read says nothing new: the read
+// problem on that field (or on the whole record) already names it.
+bool Follows(const ConfigProblem& check, std::span<const ConfigProblem> read) {
+  auto root = [](const std::string& field) { return field.substr(0, field.find('[')); };
+  return std::any_of(read.begin(), read.end(), [&](const ConfigProblem& p) {
+    return p.file == check.file && p.record == check.record && (p.field.empty() || root(p.field) == root(check.field));
+  });
+}
+
+int FileRank(const std::string& file) {
+  const char* const order[] = {ConfigLoader::kFlavorsFile, ConfigLoader::kLevelsFile, ConfigLoader::kIceCreamsFile,
+                               ConfigLoader::kDispenserFile};
+  for (int i = 0; i < 4; ++i)
+    if (file == order[i]) return i;
+  return 4;
+}
+
 }  // namespace
 
-std::shared_ptr<flavorConfig> ConfigLoader::ParseFlavors(std::string_view text, std::string_view source) {
-  auto j = ParseText(text, source);
-  if (!j) return nullptr;
-  return Guard<std::shared_ptr<flavorConfig>>(source, [&] {
-    auto cfg = std::make_shared<flavorConfig>();
-    std::size_t i = 0;
-    for (const json& f : Field(*j, "flavorData")) {
-      try {
-        flavorData d;
-        d.tapColor = ColorField(f, "tapColor");
-        d.creamColor = ColorField(f, "creamColor");
-        d.tapBtnColor = ColorField(f, "tapBtnColor");
-        d.flavorName = Get<std::string>(f, "flavorName");
-        d.flavorNameCN = Get<std::string>(f, "flavorNameCN");
-        cfg->flavorData.push_back(std::move(d));
-      } catch (const BadData& e) {
-        throw BadData("flavorData[" + std::to_string(i) + "]: " + e.what());
-      }
-      ++i;
-    }
-    return cfg;
-  });
-}
-
-std::shared_ptr<levelConfig> ConfigLoader::ParseLevels(std::string_view text, std::string_view source) {
-  auto j = ParseText(text, source);
-  if (!j) return nullptr;
-  return Guard<std::shared_ptr<levelConfig>>(source, [&] {
-    auto cfg = std::make_shared<levelConfig>();
-    std::size_t i = 0;
-    for (const json& l : Field(*j, "levelData")) {
-      try {
-        levelData d;
-        d.flavors = Get<std::vector<int>>(l, "flavors");
-        *d.flavorTargets = Get<std::vector<int>>(l, "flavorTargets");
-        d.iceCreamType = Get<int>(l, "iceCreamType");
-        if (d.flavors.size() != d.flavorTargets->size())
-          throw BadData("\"flavors\" and \"flavorTargets\" need one entry per tap each");
-        cfg->levelData.push_back(std::move(d));
-      } catch (const BadData& e) {
-        throw BadData("levelData[" + std::to_string(i) + "]: " + e.what());
-      }
-      ++i;
-    }
-    return cfg;
-  });
-}
-
-std::shared_ptr<iceCreamConfig> ConfigLoader::ParseIceCreams(std::string_view text, std::string_view source) {
-  auto j = ParseText(text, source);
-  if (!j) return nullptr;
-  return Guard<std::shared_ptr<iceCreamConfig>>(source, [&] {
-    auto cfg = std::make_shared<iceCreamConfig>();
-    std::size_t i = 0;
-    for (const json& s : Field(*j, "iceCreamData")) {
-      try {
-        iceCreamData d;
-        *d.stackRadii = Get<std::vector<float>>(s, "stackRadii");
-        if (d.stackRadii->empty()) throw BadData("\"stackRadii\" needs at least one radius");
-        cfg->iceCreamData.push_back(std::move(d));
-      } catch (const BadData& e) {
-        throw BadData("iceCreamData[" + std::to_string(i) + "]: " + e.what());
-      }
-      ++i;
-    }
-    return cfg;
-  });
-}
-
-std::optional<DispenserTuning> ConfigLoader::ParseDispenser(std::string_view text, std::string_view source) {
-  auto j = ParseText(text, source);
-  if (!j) return std::nullopt;
-  return Guard<std::optional<DispenserTuning>>(source, [&]() -> std::optional<DispenserTuning> {
-    DispenserTuning t;
-    t.height = Get<float>(*j, "height");
-    t.thickness = Get<float>(*j, "thickness");
-    t.rotationSpeed = Get<float>(*j, "rotationSpeed");
-    t.pourGravity = Get<float>(*j, "pourGravity");
-    t.armRadius = Get<float>(*j, "armRadius");
-    // Optional: the component's own defaults apply when absent.
-    if (j->contains("pourInitialSpeed")) t.pourInitialSpeed = Get<float>(*j, "pourInitialSpeed");
-    if (j->contains("allowRotation")) t.allowRotation = Get<bool>(*j, "allowRotation");
-    return t;
-  });
-}
-
 DesignerDataResult ConfigLoader::ParseDesignerData(const DesignerTexts& texts) {
-  // Each file on its own, as the scene read them; nothing is checked across files.
+  std::vector<ConfigProblem> problems;
+  auto absent = [&](const char* file) {
+    problems.push_back(
+        {file, "", "", "cannot be read (" + Files::AssetPath(file) + "); is the asset directory right (--assets)?"});
+  };
   DesignerData data;
-  if (texts.flavors) data.flavors = ParseFlavors(*texts.flavors, kFlavorsFile);
-  if (texts.levels) data.levels = ParseLevels(*texts.levels, kLevelsFile);
-  if (texts.iceCreams) data.shapes = ParseIceCreams(*texts.iceCreams, kIceCreamsFile);
-  if (texts.dispenser)
-    if (auto t = ParseDispenser(*texts.dispenser, kDispenserFile)) data.dispenser = *t;
-  if (!data.flavors || !data.levels || !data.shapes)
-    return DesignerDataResult::Refused({{"config/", "", "", "could not be loaded"}});
-  return DesignerDataResult::Accepted(std::move(data));
+  if (texts.flavors)
+    data.flavors = ReadFlavors(*texts.flavors, kFlavorsFile, problems);
+  else
+    absent(kFlavorsFile);
+  if (texts.levels)
+    data.levels = ReadLevels(*texts.levels, kLevelsFile, problems, false);
+  else
+    absent(kLevelsFile);
+  if (texts.iceCreams)
+    data.shapes = ReadIceCreams(*texts.iceCreams, kIceCreamsFile, problems, false);
+  else
+    absent(kIceCreamsFile);
+  std::optional<DispenserTuning> tuning;
+  const bool builtIn = !texts.dispenser;
+  if (builtIn) {
+    Log::Warning(std::string(kDispenserFile) + " is absent; using the built-in dispenser values");
+    tuning = DispenserTuning{};
+  } else {
+    tuning = ReadDispenser(*texts.dispenser, kDispenserFile, problems);
+  }
+
+  ConfigValidator::Input in{data.flavors.get(), data.levels.get(), data.shapes.get(), tuning ? &*tuning : nullptr,
+                            builtIn};
+  const std::vector<ConfigProblem> read = problems;
+  for (ConfigProblem& p : ConfigValidator::Check(in))
+    if (!Follows(p, read)) problems.push_back(std::move(p));
+  if (problems.empty()) {
+    data.dispenser = *tuning;
+    return DesignerDataResult::Accepted(std::move(data));
+  }
+  std::stable_sort(problems.begin(), problems.end(),
+                   [](const ConfigProblem& a, const ConfigProblem& b) { return FileRank(a.file) < FileRank(b.file); });
+  for (const ConfigProblem& p : problems) Log::Error(p.ToString());
+  Log::Error("the designer data in config/ are refused: " + std::to_string(problems.size()) +
+             (problems.size() == 1 ? " problem" : " problems") + ", listed above");
+  return DesignerDataResult::Refused(std::move(problems));
 }
 
 DesignerDataResult ConfigLoader::LoadDesignerData() {
@@ -177,6 +334,30 @@ DesignerDataResult ConfigLoader::LoadDesignerData() {
   texts.iceCreams = Files::ReadAssetText(kIceCreamsFile);
   texts.dispenser = Files::ReadAssetText(kDispenserFile);
   return ParseDesignerData(texts);
+}
+
+std::shared_ptr<flavorConfig> ConfigLoader::ParseFlavors(std::string_view text, std::string_view source) {
+  std::vector<ConfigProblem> problems;
+  auto cfg = ReadFlavors(text, source, problems);
+  return Checked(problems, std::move(cfg));
+}
+
+std::shared_ptr<levelConfig> ConfigLoader::ParseLevels(std::string_view text, std::string_view source) {
+  std::vector<ConfigProblem> problems;
+  auto cfg = ReadLevels(text, source, problems, true);
+  return Checked(problems, std::move(cfg));
+}
+
+std::shared_ptr<iceCreamConfig> ConfigLoader::ParseIceCreams(std::string_view text, std::string_view source) {
+  std::vector<ConfigProblem> problems;
+  auto cfg = ReadIceCreams(text, source, problems, true);
+  return Checked(problems, std::move(cfg));
+}
+
+std::optional<DispenserTuning> ConfigLoader::ParseDispenser(std::string_view text, std::string_view source) {
+  std::vector<ConfigProblem> problems;
+  auto t = ReadDispenser(text, source, problems);
+  return Checked(problems, std::move(t));
 }
 
 std::shared_ptr<flavorConfig> ConfigLoader::LoadFlavors() {

@@ -262,14 +262,17 @@ std::vector<Ref<GameObject>> BuildButtons(PourDemoDriver* driver) {
 }
 
 void BuildPourDemo() {
-  auto flavors = ConfigLoader::LoadFlavors();
-  auto levels = ConfigLoader::LoadLevels();
-  auto shapes = ConfigLoader::LoadIceCreams();
-  if (!flavors || !levels || !shapes || levels->levelData.empty()) {
-    Log::Error("pour-demo: the designer data in config/ could not be loaded; nothing to pour");
+  // Checked as a whole: every index below points into its list.
+  DesignerDataResult loaded = ConfigLoader::LoadDesignerData();
+  if (!loaded.ok()) {
+    // Seam: the level flow shows loaded.Message() to the player instead of an empty scene.
+    Log::Error("pour-demo: the designer data in config/ are refused; nothing to pour");
     return;
   }
-  DispenserTuning tuning = ConfigLoader::LoadDispenser();
+  const std::shared_ptr<flavorConfig>& flavors = loaded.data().flavors;
+  const std::shared_ptr<levelConfig>& levels = loaded.data().levels;
+  const std::shared_ptr<iceCreamConfig>& shapes = loaded.data().shapes;
+  const DispenserTuning& tuning = loaded.data().dispenser;
   const levelData& level = levels->levelData[0];
 
   // Warm key from the upper left over a cool ambient; together they stay near 1.2 so the

@@ -1,0 +1,210 @@
+#include "content/ConfigValidator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/ConfigLoader.h"
+
+namespace ss {
+namespace {
+
+std::string Indexed(const char* field, std::size_t i) { return std::string(field) + "[" + std::to_string(i) + "]"; }
+
+std::string Number(float v) {
+  std::string s = std::to_string(v);
+  // std::to_string gives six decimals; trailing zeros say nothing to a designer.
+  if (s.find('.') != std::string::npos) {
+    s.erase(s.find_last_not_of('0') + 1);
+    if (s.back() == '.') s.pop_back();
+  }
+  return s;
+}
+
+std::string Count(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// "flavour 7 is not in the 3 flavours of config/flavors.json (0 to 2)"
+std::string NotIn(const char* item, int index, std::size_t count, const char* one, const char* many, const char* file) {
+  std::string s = std::string(item) + " " + std::to_string(index) + " is not in ";
+  if (count == 0) return s + file + ", which has none";
+  return s + "the " + Count(count, one, many) + " of " + file + " (0 to " + std::to_string(count - 1) + ")";
+}
+
+// Collects the problems of one file.
+class FileCheck {
+ public:
+  FileCheck(const char* file, std::vector<ConfigProblem>& out) : file_(file), out_(out) {}
+  void Problem(std::string record, std::string field, std::string what) {
+    out_.push_back({file_, std::move(record), std::move(field), std::move(what)});
+  }
+  // Finite and above (or, with `orZero`, at) zero.
+  void Positive(const std::string& record, const std::string& field, float v, bool orZero = false) {
+    if (!std::isfinite(v))
+      Problem(record, field, "is not a finite number");
+    else if (orZero ? v < 0 : v <= 0)
+      Problem(record, field, Number(v) + (orZero ? " is below 0" : " is not above 0"));
+  }
+  void Colour(const std::string& record, const std::string& field, const Color& c) {
+    for (int ch = 0; ch < 4; ++ch)
+      if (!(c[ch] >= 0.0f && c[ch] <= 1.0f)) {
+        static const char* const kChannel[] = {"red", "green", "blue", "alpha"};
+        Problem(record, field,
+                std::string(kChannel[ch]) + " channel " + Number(c[ch]) + " is outside 0 to 1 (colours are 0 to 1)");
+        return;
+      }
+  }
+
+ private:
+  const char* file_;
+  std::vector<ConfigProblem>& out_;
+};
+
+void CheckFlavors(const flavorConfig& cfg, std::vector<ConfigProblem>& out) {
+  FileCheck check(ConfigLoader::kFlavorsFile, out);
+  const auto& list = cfg.flavorData;
+  if (list.empty()) check.Problem("", "flavorData", "no flavours; every level names one per tap");
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const flavorData& f = list[i];
+    const std::string rec = ConfigValidator::FlavorRecord(i, f.flavorName);
+    check.Colour(rec, "tapColor", f.tapColor);
+    check.Colour(rec, "creamColor", f.creamColor);
+    check.Colour(rec, "tapBtnColor", f.tapBtnColor);
+    if (f.flavorName.empty()) check.Problem(rec, "flavorName", "is empty; the pour button's label shows it");
+    if (f.flavorNameCN.empty()) check.Problem(rec, "flavorNameCN", "is empty; the pour button's label shows it");
+    // Target models tell flavours apart by cream colour, as RRGGBBAA text.
+    for (std::size_t j = 0; j < i; ++j)
+      if (list[j].creamColor == f.creamColor) {
+        check.Problem(rec, "creamColor",
+                      "#" + f.creamColor.ToHex() + " is also the cream colour of " +
+                          ConfigValidator::FlavorRecord(j, list[j].flavorName) +
+                          "; target models tell flavours apart by it");
+        break;
+      }
+  }
+}
+
+void CheckShapes(const iceCreamConfig& cfg, std::vector<ConfigProblem>& out) {
+  FileCheck check(ConfigLoader::kIceCreamsFile, out);
+  const auto& list = cfg.iceCreamData;
+  if (list.empty()) check.Problem("", "iceCreamData", "no shapes; every level names one");
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string rec = ConfigValidator::ShapeRecord(i, list[i].name);
+    const std::vector<float>* radii = list[i].stackRadii.get();
+    const std::size_t n = radii ? radii->size() : 0;
+    // The machine completes the shape after count − 1 revolutions: one radius makes none.
+    if (n < 2) {
+      check.Problem(rec, "stackRadii", "has " + Count(n, "radius", "radii") + "; a shape needs at least 2");
+      continue;
+    }
+    // At or below zero the tap would circle on the far side of the axis.
+    for (std::size_t k = 0; k < n; ++k) check.Positive(rec, Indexed("stackRadii", k), (*radii)[k]);
+  }
+}
+
+void CheckLevels(const levelConfig& cfg, const flavorConfig* flavors, const iceCreamConfig* shapes, int tapCount,
+                 std::vector<ConfigProblem>& out) {
+  FileCheck check(ConfigLoader::kLevelsFile, out);
+  const auto& list = cfg.levelData;
+  const auto taps = static_cast<std::size_t>(tapCount);
+  if (list.empty()) check.Problem("", "levelData", "no levels; level 1 plays the first entry");
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const levelData& l = list[i];
+    const std::string rec = ConfigValidator::LevelRecord(i);
+    if (l.flavors.size() != taps)
+      check.Problem(rec, "flavors",
+                    "has " + Count(l.flavors.size(), "flavour", "flavours") + " for the " + Count(taps, "tap", "taps") +
+                        "; it needs one per tap");
+    if (flavors)
+      for (std::size_t t = 0; t < l.flavors.size(); ++t) {
+        const int f = l.flavors[t];
+        if (f < 0 || static_cast<std::size_t>(f) >= flavors->flavorData.size())
+          check.Problem(
+              rec, Indexed("flavors", t),
+              NotIn("flavour", f, flavors->flavorData.size(), "flavour", "flavours", ConfigLoader::kFlavorsFile));
+      }
+    const std::vector<int>* targets = l.flavorTargets.get();
+    const std::size_t nt = targets ? targets->size() : 0;
+    if (nt != taps)
+      check.Problem(rec, "flavorTargets",
+                    "has " + Count(nt, "target", "targets") + " for the " + Count(taps, "tap", "taps") +
+                        "; it needs one per tap");
+    bool scored = false;
+    for (std::size_t t = 0; t < nt; ++t) {
+      const int target = (*targets)[t];
+      if (target < 0) check.Problem(rec, Indexed("flavorTargets", t), std::to_string(target) + " is below 0");
+      scored = scored || target > 0;
+    }
+    // The match percentage is poured over target: with every target 0 it is 0 / 0.
+    if (nt > 0 && !scored)
+      check.Problem(rec, "flavorTargets", "no tap has a target above 0; the level cannot be scored");
+    if (shapes && (l.iceCreamType < 0 || static_cast<std::size_t>(l.iceCreamType) >= shapes->iceCreamData.size()))
+      check.Problem(
+          rec, "iceCreamType",
+          NotIn("shape", l.iceCreamType, shapes->iceCreamData.size(), "shape", "shapes", ConfigLoader::kIceCreamsFile));
+  }
+}
+
+void CheckDispenser(const DispenserTuning& t, bool builtIn, const levelConfig* levels, const iceCreamConfig* shapes,
+                    std::vector<ConfigProblem>& out) {
+  FileCheck check(ConfigLoader::kDispenserFile, out);
+  const std::string rec = builtIn ? ConfigValidator::kBuiltInDispenser : "";
+  // A drop falls `height` before it lands; at 0 it would never land.
+  check.Positive(rec, "height", t.height);
+  check.Positive(rec, "thickness", t.thickness);
+  // The machine counts revolutions to finish a shape; without turning it never does.
+  check.Positive(rec, "rotationSpeed", t.rotationSpeed);
+  check.Positive(rec, "pourGravity", t.pourGravity, true);
+  check.Positive(rec, "pourInitialSpeed", t.pourInitialSpeed);
+  check.Positive(rec, "armRadius", t.armRadius);
+  if (!levels || !shapes || !std::isfinite(t.armRadius) || t.armRadius <= 0) return;
+  // The machine moves the arm by the differences between a shape's radii, so the arm
+  // reaches armRadius + (smallest − first); below zero the tap crosses the axis. Checked
+  // for every shape a level pours.
+  std::vector<bool> checked(shapes->iceCreamData.size(), false);
+  for (const levelData& l : levels->levelData) {
+    if (l.iceCreamType < 0 || static_cast<std::size_t>(l.iceCreamType) >= checked.size()) continue;
+    const auto s = static_cast<std::size_t>(l.iceCreamType);
+    const iceCreamData& shape = shapes->iceCreamData[s];
+    if (checked[s] || !shape.stackRadii || shape.stackRadii->size() < 2) continue;
+    checked[s] = true;
+    const std::vector<float>& r = *shape.stackRadii;
+    // A shape with a bad radius is reported on its own; what the arm does there says nothing more.
+    if (std::any_of(r.begin(), r.end(), [](float x) { return !std::isfinite(x) || x <= 0; })) continue;
+    const float reach = t.armRadius + (*std::min_element(r.begin(), r.end()) - r.front());
+    if (std::isfinite(reach) && reach <= 0)
+      check.Problem(rec, "armRadius",
+                    Number(t.armRadius) + " shrinks to " + Number(reach) + " over " +
+                        ConfigValidator::ShapeRecord(s, shape.name) + " of " + ConfigLoader::kIceCreamsFile +
+                        " (first radius " + Number(r.front()) + "); the arm must stay above 0");
+  }
+}
+
+}  // namespace
+
+std::string ConfigValidator::FlavorRecord(std::size_t index, std::string_view name) {
+  std::string s = Indexed("flavorData", index);
+  if (!name.empty()) s += " \"" + std::string(name) + "\"";
+  return s;
+}
+
+std::string ConfigValidator::LevelRecord(std::size_t index) {
+  return Indexed("levelData", index) + " (level " + std::to_string(index + 1) + ")";
+}
+
+std::string ConfigValidator::ShapeRecord(std::size_t index, std::string_view name) {
+  std::string s = Indexed("iceCreamData", index);
+  if (!name.empty()) s += " \"" + std::string(name) + "\"";
+  return s;
+}
+
+std::vector<ConfigProblem> ConfigValidator::Check(const Input& in, int tapCount) {
+  std::vector<ConfigProblem> out;
+  if (in.flavors) CheckFlavors(*in.flavors, out);
+  if (in.levels) CheckLevels(*in.levels, in.flavors, in.shapes, tapCount, out);
+  if (in.shapes) CheckShapes(*in.shapes, out);
+  if (in.dispenser) CheckDispenser(*in.dispenser, in.dispenserBuiltIn, in.levels, in.shapes, out);
+  return out;
+}
+
+}  // namespace ss
