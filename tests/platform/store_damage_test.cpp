@@ -2,6 +2,7 @@
 // timestamped name, and the last good version (the backup) is used; without a good backup
 // the store starts empty. Never a crash, never a silent overwrite.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -156,6 +157,113 @@ TEST(StoreDamage, DamagedFileAndBackupStartEmptyWithAnError) {
         EXPECT_EQ(SaveStore(dir.str()).LoadInt("level"), 5);
       }
     }
+  }
+}
+
+// Ways a file that exists can fail to be read. A folder in its place fails for everyone,
+// root included; a file without read permission fails for everyone but root (the tests
+// run as root in CI, so those cases skip there).
+struct Unreadable {
+  const char* name;
+  void (*apply)(const std::string& file);
+  const char* reason;  // what the error line must say
+};
+
+const Unreadable kFolderInPlace = {"a folder in its place",
+                                   [](const std::string& f) {
+                                     std::filesystem::remove(f);
+                                     std::filesystem::create_directories(f + "/inside");
+                                   },
+                                   "Is a directory"};
+const Unreadable kNoReadPermission = {
+    "no read permission", [](const std::string& f) { std::filesystem::permissions(f, std::filesystem::perms::none); },
+    "Permission denied"};
+
+// An unreadable file is damage, not absence: the reason is logged, the file set aside, and
+// the last good version (the backup) used, so no counter starts again from its default and
+// no later write links the unreadable file over the good backup.
+void ExpectUnreadableFallsBackToTheBackup(const Unreadable& how, bool pathFilesToo) {
+  for (const auto& target : Targets()) {
+    bool pathFile = std::string(target.name).rfind("path", 0) == 0;
+    if (pathFile && !pathFilesToo) continue;
+    SCOPED_TRACE(std::string(target.name) + ", " + how.name);
+    TempDir dir;
+    std::string file = target.prepare(dir.str());
+    how.apply(file);
+    LogCapture log;
+    EXPECT_EQ(target.read(dir.str()), 1);
+    EXPECT_TRUE(log.Contains(how.reason, LogLevel::Error));
+    EXPECT_TRUE(log.Contains(file, LogLevel::Error));
+    EXPECT_TRUE(log.Contains("last good version", LogLevel::Error));
+    auto aside = test::FilesContaining(std::filesystem::path(file).parent_path(),
+                                       std::filesystem::path(file).filename().string() + ".damaged-");
+    EXPECT_EQ(aside.size(), 1u);
+    LogCapture next;
+    EXPECT_EQ(target.read(dir.str()), 1);
+    EXPECT_EQ(next.Count(LogLevel::Error), 0);
+    if (std::string(target.name) == "plain keys") {
+      // Enough large saves to fill the journal several times, so keys.json is written
+      // again and again over what is now its place.
+      {
+        SaveStore s(dir.str());
+        for (int i = 0; i < 24; ++i) {
+          ASSERT_TRUE(s.SaveString("note", std::string(40000, 'a' + i % 26))) << i;
+          ASSERT_TRUE(s.SaveInt("level", 100 + i)) << i;
+        }
+      }
+      EXPECT_EQ(SaveStore(dir.str()).LoadInt("level"), 123);
+    }
+  }
+}
+
+TEST(StoreDamage, AFolderInPlaceOfAFileIsDamageAndTheBackupIsUsed) {
+  ExpectUnreadableFallsBackToTheBackup(kFolderInPlace, false);
+}
+
+TEST(StoreDamage, AFileWithoutReadPermissionIsDamageAndTheBackupIsUsed) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads files whatever their permissions";
+  ExpectUnreadableFallsBackToTheBackup(kNoReadPermission, true);
+}
+
+TEST(StoreDamage, APathKeyThatNamesAFolderIsAnErrorAndTheFolderStays) {
+  // The creation archive's folders sit among its files; a key naming one is a mistake of
+  // the caller, not damage, so nothing is moved.
+  TempDir dir;
+  const std::string folder = dir.str() + "/Mesh/3";
+  std::filesystem::create_directories(folder + "/0");
+  SaveStore s(dir.str());
+  LogCapture log;
+  EXPECT_EQ(s.LoadIntList(folder), std::nullopt);
+  EXPECT_TRUE(log.Contains(folder, LogLevel::Error));
+  EXPECT_TRUE(log.Contains("folder", LogLevel::Error));
+  EXPECT_TRUE(std::filesystem::is_directory(folder + "/0"));
+  EXPECT_TRUE(test::FilesContaining(dir.str() + "/Mesh", ".damaged-").empty());
+}
+
+TEST(StoreDamage, AStoreFolderThatIsAFileIsSetAsideAndMadeAgain) {
+  for (const char* folder : {"store", "store/containers", "store/images"}) {
+    SCOPED_TRACE(folder);
+    TempDir dir;
+    const std::string path = dir.str() + "/" + folder;
+    test::WriteRaw(path, "not a folder");
+    LogCapture log;
+    {
+      SaveStore s(dir.str());
+      EXPECT_TRUE(log.Contains(path, LogLevel::Error));
+      EXPECT_TRUE(s.SaveInt("level", 7));
+      EXPECT_TRUE(s.SaveInt("galleryData_1?tag=coneID", 8));
+      EXPECT_TRUE(s.SaveImage("cover", test::Checker()));
+    }
+    auto aside = test::FilesContaining(std::filesystem::path(path).parent_path(),
+                                       std::filesystem::path(path).filename().string() + ".damaged-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(test::ReadRaw(aside[0]), "not a folder");
+    LogCapture next;
+    SaveStore s(dir.str());
+    EXPECT_EQ(s.LoadInt("level"), 7);
+    EXPECT_EQ(s.LoadInt("galleryData_1?tag=coneID"), 8);
+    EXPECT_NE(s.LoadImage("cover"), nullptr);
+    EXPECT_EQ(next.Count(LogLevel::Error), 0);
   }
 }
 

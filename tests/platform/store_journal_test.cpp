@@ -3,6 +3,7 @@
 // store is open) must open to the same values; a torn last record is dropped; a damaged
 // journal is reported; a full journal is folded into the files without losing anything.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -89,6 +90,42 @@ TEST(StoreJournal, DamagedJournalIsReportedAndTheFilesAreUsed) {
     EXPECT_EQ(SaveStore(data).LoadInt("level"), 4);
     EXPECT_EQ(test::FilesContaining(data + "/store", "journal.bin.damaged-").size(), 1u);
   }
+}
+
+// A journal that exists but cannot be opened is not replaced in silence: the reason is
+// logged, the old one set aside, and a new one made that works like the first.
+void ExpectUnreadableJournalIsSetAside(void (*makeUnreadable)(const std::string&), const char* reason) {
+  TempDir live, image, after;
+  { SaveStore(live.str()).SaveInt("level", 1); }
+  std::string journal = live.str() + "/store/journal.bin";
+  makeUnreadable(journal);
+  LogCapture log;
+  SaveStore store(live.str());
+  EXPECT_TRUE(log.Contains(reason, LogLevel::Error));
+  EXPECT_TRUE(log.Contains(journal, LogLevel::Error));
+  EXPECT_EQ(test::FilesContaining(live.str() + "/store", "journal.bin.damaged-").size(), 1u);
+  EXPECT_TRUE(fs::is_regular_file(journal));
+  EXPECT_EQ(store.LoadInt("level"), 1);
+  // The new journal carries acknowledged updates across a crash, as the old one did.
+  ASSERT_TRUE(store.SaveInt("level", 4));
+  std::string data = CrashImage(live, image);
+  EXPECT_EQ(fs::file_size(data + "/store/journal.bin"), StoreJournal::kCapacity);
+  EXPECT_EQ(SaveStore(data).LoadInt("level"), 4);
+}
+
+TEST(StoreJournal, AFolderInPlaceOfTheJournalIsReportedAndSetAside) {
+  ExpectUnreadableJournalIsSetAside(
+      [](const std::string& j) {
+        fs::remove(j);
+        fs::create_directories(j + "/inside");
+      },
+      "Is a directory");
+}
+
+TEST(StoreJournal, AJournalWithoutPermissionIsReportedAndSetAside) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root opens files whatever their permissions";
+  ExpectUnreadableJournalIsSetAside([](const std::string& j) { fs::permissions(j, fs::perms::none); },
+                                    "Permission denied");
 }
 
 TEST(StoreJournal, FullJournalIsFoldedIntoTheFilesWithoutLoss) {
