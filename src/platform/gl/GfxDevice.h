@@ -57,14 +57,17 @@ class GfxDevice {
   virtual void EndPass() = 0;
   // Reads RGBA8 from a target (none = default framebuffer) with row 0 the top row.
   virtual bool ReadPixels(TargetHandle target, int x, int y, int width, int height, std::uint8_t* out) = 0;
-  // Ends the frame: stats move to lastFrame().
+  // Ends the frame: the backend closes its frame (EndFrame), stats move to lastFrame().
   void CommitFrame() {
+    EndFrame();
     last_ = stats_;
     stats_ = {};
   }
 
   const FrameStats& stats() const { return stats_; }
   const FrameStats& lastFrame() const { return last_; }
+  // Bytes of buffers, pictures and render targets the device holds now.
+  const GpuMemory& memory() const { return memory_; }
 
   // Context loss (a browser tab losing WebGL, a phone pausing the app): ContextLost
   // forgets every GL object without deleting it; RestoreContext re-creates every live
@@ -77,7 +80,9 @@ class GfxDevice {
 
  protected:
   GfxDevice() = default;
+  virtual void EndFrame() {}
   FrameStats stats_;
+  GpuMemory memory_;
   FrameStats last_;
   std::uint32_t contextGeneration_ = 1;
 };

@@ -144,6 +144,41 @@ struct PassDesc {
   const char* label = nullptr;
 };
 
+// GPU memory a device holds, in bytes. Storage the device gave up (a buffer grown or
+// orphaned, a picture re-specified, an object destroyed) while queued draws may still
+// read it stays counted, under its kind and in `retained`, until the device knows those
+// draws are done: until then the driver keeps it (or a copy of it) alive.
+struct GpuMemory {
+  std::size_t bufferBytes = 0;
+  std::size_t textureBytes = 0;   // pictures, mipmap chains included
+  std::size_t targetBytes = 0;    // render targets: colour and depth
+  std::size_t retainedBytes = 0;  // the part of the three above that was given up
+  std::size_t total() const { return bufferBytes + textureBytes + targetBytes; }
+};
+
+// Both devices size storage by these rules, so their counts compare.
+// A buffer outgrowing its storage takes half again: a mesh that keeps growing (a cream
+// strand) reallocates rarely.
+inline constexpr std::size_t GrownBufferCapacity(std::size_t capacity, std::size_t size) {
+  return size > capacity + capacity / 2 ? size : capacity + capacity / 2;
+}
+// RGBA8, plus every smaller level down to 1×1 when the picture has a mipmap chain.
+inline constexpr std::size_t TextureBytes(int width, int height, bool mipChain) {
+  std::size_t w = width > 1 ? static_cast<std::size_t>(width) : 1,
+              h = height > 1 ? static_cast<std::size_t>(height) : 1;
+  std::size_t bytes = w * h * 4;
+  while (mipChain && (w > 1 || h > 1)) {
+    w = w > 1 ? w / 2 : 1;
+    h = h > 1 ? h / 2 : 1;
+    bytes += w * h * 4;
+  }
+  return bytes;
+}
+// RGBA8 colour, and a 24-bit depth buffer that drivers store in 32 bits.
+inline constexpr std::size_t TargetBytes(int width, int height, bool depth) {
+  return TextureBytes(width, height, false) * (depth ? 2 : 1);
+}
+
 // Counters of one frame; the device resets them in CommitFrame.
 struct FrameStats {
   int drawCalls = 0;
@@ -154,6 +189,9 @@ struct FrameStats {
   int pipelineApplies = 0;
   int resourcesCreated = 0;
   int readbacks = 0;
+  // Storage let go of: buffers grown or orphaned, pictures re-specified, anything
+  // destroyed, and (GL) storage rewritten while queued draws still read it.
+  std::size_t releasedBytes = 0;
 };
 
 }  // namespace ss

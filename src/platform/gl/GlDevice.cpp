@@ -86,7 +86,7 @@ void GlDevice::InitDefaults() {
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   if (!white_.valid()) {
     const std::uint8_t white[4] = {255, 255, 255, 255};
-    white_ = CreateTexture({.width = 1, .height = 1, .data = white, .label = "white"});
+    white_ = AddTexture({.width = 1, .height = 1, .data = white, .label = "white"}, false);
   }
 }
 
@@ -115,6 +115,7 @@ BufferHandle GlDevice::CreateBuffer(const BufferDesc& desc) {
   else
     cache_.BindArrayBuffer(b.name);
   glBufferData(BufferTarget(b), static_cast<GLsizeiptr>(b.capacity), desc.data, Usage(b.usage));
+  memory_.bufferBytes += b.capacity;
   ++stats_.resourcesCreated;
   return {id};
 }
@@ -126,13 +127,21 @@ void GlDevice::UpdateBuffer(BufferHandle buffer, const void* data, std::size_t s
     cache_.BindElementBuffer(b->name);
   else
     cache_.BindArrayBuffer(b->name);
-  if (size > b->capacity) {
-    // Grow with headroom so a mesh that keeps growing (a cream strand) reallocates rarely.
-    b->capacity = std::max(size, b->capacity + b->capacity / 2);
+  if (size > b->capacity || b->usage == BufferUsage::Stream) {
+    // New storage: grown with headroom, or a Stream buffer orphaned so the driver hands
+    // us fresh memory instead of waiting for draws still reading the old.
+    std::size_t capacity = size > b->capacity ? GrownBufferCapacity(b->capacity, size) : b->capacity;
+    GiveUp(&GpuMemory::bufferBytes, b->capacity, b->lastUse);
+    b->capacity = capacity;
+    b->lastUse = 0;
+    memory_.bufferBytes += capacity;
     glBufferData(BufferTarget(*b), static_cast<GLsizeiptr>(b->capacity), nullptr, Usage(b->usage));
-  } else if (b->usage == BufferUsage::Stream) {
-    // Orphan: the driver hands us fresh memory instead of waiting for draws still using it.
-    glBufferData(BufferTarget(*b), static_cast<GLsizeiptr>(b->capacity), nullptr, Usage(b->usage));
+  } else if (size && b->lastUse > completed_) {
+    // Writing storage that queued draws still read: the driver keeps a copy of what they
+    // read (or waits) until they are done.
+    GiveUp(&GpuMemory::bufferBytes, size, b->lastUse);
+    memory_.bufferBytes += size;
+    b->lastUse = 0;
   }
   if (size) glBufferSubData(BufferTarget(*b), 0, static_cast<GLsizeiptr>(size), data);
   ++stats_.bufferUploads;
@@ -143,6 +152,7 @@ void GlDevice::DestroyBuffer(BufferHandle buffer) {
   if (!b) return;
   cache_.Forget(b->name, 0, 0, 0);
   glDeleteBuffers(1, &b->name);
+  GiveUp(&GpuMemory::bufferBytes, b->capacity, b->lastUse);
   buffers_.Free(buffer.id);
 }
 
@@ -167,7 +177,18 @@ void GlDevice::CreateTextureObject(Texture& t, const void* data) {
   if (t.mipmaps && data) glGenerateMipmap(GL_TEXTURE_2D);
 }
 
-TextureHandle GlDevice::CreateTexture(const TextureDesc& desc) {
+void GlDevice::CountTexture(const Texture& t, bool add) {
+  if (!t.counted) return;
+  std::size_t bytes = TextureBytes(t.width, t.height, t.mipChain);
+  if (add)
+    memory_.textureBytes += bytes;
+  else
+    GiveUp(&GpuMemory::textureBytes, bytes, t.lastUse);
+}
+
+TextureHandle GlDevice::CreateTexture(const TextureDesc& desc) { return AddTexture(desc, true); }
+
+TextureHandle GlDevice::AddTexture(const TextureDesc& desc, bool counted) {
   std::uint32_t id = textures_.Allocate();
   if (!id) {
     Log::Error("GL device: texture pool exhausted (release pictures that are no longer shown)");
@@ -179,7 +200,10 @@ TextureHandle GlDevice::CreateTexture(const TextureDesc& desc) {
   t.filter = desc.filter;
   t.wrap = desc.wrap;
   t.mipmaps = desc.mipmaps;
+  t.counted = counted;
+  t.mipChain = desc.mipmaps && desc.data;
   CreateTextureObject(t, desc.data);
+  CountTexture(t, true);
   ++stats_.resourcesCreated;
   return {id};
 }
@@ -188,7 +212,13 @@ void GlDevice::UpdateTexture(TextureHandle texture, const void* rgba, int width,
   Texture* t = textures_.Get(texture.id);
   if (!t || width <= 0 || height <= 0) return;
   cache_.BindTexture(0, t->name);
-  if (width == t->width && height == t->height) {
+  const bool resized = width != t->width || height != t->height;
+  // The old picture is given up when the storage changes (a new size, the mipmap chain
+  // appearing), and also when queued draws still sample it: the driver keeps a copy for
+  // them (or waits).
+  const bool givenUp = resized || t->mipChain != t->mipmaps || t->lastUse > completed_;
+  if (givenUp) CountTexture(*t, false);
+  if (!resized) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   } else {
     t->width = width;
@@ -196,6 +226,11 @@ void GlDevice::UpdateTexture(TextureHandle texture, const void* rgba, int width,
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   }
   if (t->mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  t->mipChain = t->mipmaps;
+  if (givenUp) {
+    t->lastUse = 0;
+    CountTexture(*t, true);
+  }
   ++stats_.textureUploads;
 }
 
@@ -204,6 +239,7 @@ void GlDevice::DestroyTexture(TextureHandle texture) {
   if (!t) return;
   cache_.Forget(0, t->name, 0, 0);
   glDeleteTextures(1, &t->name);
+  CountTexture(*t, false);
   textures_.Free(texture.id);
 }
 
@@ -329,7 +365,8 @@ TargetHandle GlDevice::CreateTarget(const TargetDesc& desc) {
   t.width = desc.width;
   t.height = desc.height;
   t.hasDepth = desc.depth;
-  t.color = CreateTexture({.width = desc.width, .height = desc.height, .label = desc.label});
+  t.color = AddTexture({.width = desc.width, .height = desc.height, .label = desc.label}, false);
+  memory_.targetBytes += TargetBytes(t.width, t.height, t.hasDepth);
   if (!BuildTarget(t)) {
     DestroyTarget({id});
     return {};
@@ -344,6 +381,10 @@ void GlDevice::DestroyTarget(TargetHandle target) {
   cache_.Forget(0, 0, 0, t->framebuffer);
   if (t->framebuffer) glDeleteFramebuffers(1, &t->framebuffer);
   if (t->depth) glDeleteRenderbuffers(1, &t->depth);
+  // Queued draws may render into the target or sample its picture.
+  const Texture* color = textures_.Get(t->color.id);
+  GiveUp(&GpuMemory::targetBytes, TargetBytes(t->width, t->height, t->hasDepth),
+         std::max(t->lastUse, color ? color->lastUse : 0));
   DestroyTexture(t->color);
   targets_.Free(target.id);
 }
@@ -365,6 +406,7 @@ void GlDevice::BeginPass(const PassDesc& pass) {
     framebuffer = t->framebuffer;
     width = t->width;
     height = t->height;
+    t->lastUse = batch_;
   }
   inPass_ = true;
   passHeight_ = height;
@@ -429,11 +471,16 @@ void GlDevice::ApplyBindings(const Bindings& bindings) {
     cache_.VertexAttribute(i, vb->name, a.format, layout.stride,
                            static_cast<std::uintptr_t>(bindings.vertexOffset) + a.offset);
   }
-  if (Buffer* ib = buffers_.Get(bindings.indexBuffer.id)) cache_.BindElementBuffer(ib->name);
+  vb->lastUse = batch_;
+  if (Buffer* ib = buffers_.Get(bindings.indexBuffer.id)) {
+    cache_.BindElementBuffer(ib->name);
+    ib->lastUse = batch_;
+  }
   for (int i = 0; i < kMaxTextureSlots; ++i) {
     if (shader_->samplers[i].empty()) continue;
     Texture* t = textures_.Get(bindings.textures[i].id);
     if (!t) t = textures_.Get(white_.id);
+    if (t) t->lastUse = batch_;
     cache_.BindTexture(i, t ? t->name : 0);
     cache_.BindSampler(i, samplers_[static_cast<int>(pipeline_->desc.wrap)]);
   }
@@ -516,8 +563,33 @@ bool GlDevice::ReadPixels(TargetHandle target, int x, int y, int width, int heig
     std::memcpy(b, swap.data(), row);
   }
   ++stats_.readbacks;
+  // The pixels came back, so every draw issued before them is done.
+  Completed(batch_++);
   return glGetError() == GL_NO_ERROR;
 }
+
+void GlDevice::GiveUp(std::size_t GpuMemory::*kind, std::size_t bytes, std::uint64_t lastUse) {
+  if (!bytes) return;
+  stats_.releasedBytes += bytes;
+  if (lastUse > completed_) {
+    retained_.push_back({kind, bytes, lastUse});
+    memory_.retainedBytes += bytes;
+  } else {
+    memory_.*kind -= bytes;
+  }
+}
+
+void GlDevice::Completed(std::uint64_t batch) {
+  completed_ = std::max(completed_, batch);
+  std::erase_if(retained_, [&](const Retained& r) {
+    if (r.lastUse > completed_) return false;
+    memory_.*r.kind -= r.bytes;
+    memory_.retainedBytes -= r.bytes;
+    return true;
+  });
+}
+
+void GlDevice::EndFrame() { ++batch_; }
 
 void GlDevice::ContextLost() {
   // The names died with the old context; deleting them would hit whatever the new
@@ -532,6 +604,8 @@ void GlDevice::ContextLost() {
   pipeline_ = nullptr;
   shader_ = nullptr;
   ok_ = false;
+  // What the driver kept for queued draws went with the context.
+  Completed(batch_++);
 }
 
 bool GlDevice::RestoreContext() {
@@ -551,7 +625,11 @@ bool GlDevice::RestoreContext() {
       const std::uint8_t white[4] = {255, 255, 255, 255};
       CreateTextureObject(t, white);
     } else {
+      // Back without content, so without a mipmap chain until the owner uploads again.
+      CountTexture(t, false);
+      t.mipChain = false;
       CreateTextureObject(t, nullptr);
+      CountTexture(t, true);
     }
   });
   shaders_.ForEach([&](std::uint32_t, Shader& s) { all = BuildProgram(s) && all; });

@@ -54,12 +54,16 @@ class GlDevice final : public GfxDevice {
 
   const GlStateCache& stateCache() const { return cache_; }
 
+  // Frames handed to the GPU before the next frame end waits for the oldest of them.
+  static constexpr std::size_t kMaxFramesInFlight = 3;
+
  private:
   struct Buffer {
     GLuint name = 0;
     BufferType type = BufferType::Vertex;
     BufferUsage usage = BufferUsage::Immutable;
     std::size_t capacity = 0;
+    std::uint64_t lastUse = 0;  // batch of the last draw that read the storage
   };
   struct Texture {
     GLuint name = 0;
@@ -67,6 +71,10 @@ class GlDevice final : public GfxDevice {
     TextureFilter filter = TextureFilter::Linear;
     TextureWrap wrap = TextureWrap::Clamp;
     bool mipmaps = false;
+    bool mipChain = false;  // the chain exists once the picture had content
+    // False for a target's colour (the target's bytes include it) and the stand-in white.
+    bool counted = true;
+    std::uint64_t lastUse = 0;
   };
   struct Uniform {
     GLint location = -1;
@@ -95,10 +103,25 @@ class GlDevice final : public GfxDevice {
     TextureHandle color;
     int width = 0, height = 0;
     bool hasDepth = true;
+    std::uint64_t lastUse = 0;
+  };
+  // Storage given up while draws of batch `lastUse` (or earlier) may still read it.
+  struct Retained {
+    std::size_t GpuMemory::*kind;
+    std::size_t bytes;
+    std::uint64_t lastUse;
   };
 
+  void EndFrame() override;
   void InitDefaults();
+  TextureHandle AddTexture(const TextureDesc& desc, bool counted);
   void CreateTextureObject(Texture& t, const void* data);
+  void CountTexture(const Texture& t, bool add);
+  // Storage the device lets go of: uncounted at once when no queued draw can read it,
+  // else kept in the count until its batch is known to be done.
+  void GiveUp(std::size_t GpuMemory::*kind, std::size_t bytes, std::uint64_t lastUse);
+  // Every batch up to `batch` is done: what they held is released.
+  void Completed(std::uint64_t batch);
   bool BuildProgram(Shader& s);
   bool BuildTarget(Target& t);
   GLenum BufferTarget(const Buffer& b) const;
@@ -119,6 +142,11 @@ class GlDevice final : public GfxDevice {
   Pipeline* pipeline_ = nullptr;
   Shader* shader_ = nullptr;
   int passHeight_ = 0;
+  // Draws are issued in numbered batches (a frame, or the part of one before a
+  // read-back); `completed_` is the last batch the GPU is known to have finished.
+  std::uint64_t batch_ = 1;
+  std::uint64_t completed_ = 0;
+  std::vector<Retained> retained_;
 };
 
 }  // namespace ss

@@ -14,7 +14,8 @@ NullDevice::NullDevice() : buffers_(8192), textures_(4096), shaders_(64), pipeli
 BufferHandle NullDevice::CreateBuffer(const BufferDesc& desc) {
   std::uint32_t id = buffers_.Allocate();
   if (id) {
-    buffers_.Get(id)->capacity = desc.size;
+    *buffers_.Get(id) = {desc.size, desc.usage};
+    memory_.bufferBytes += desc.size;
     ++stats_.resourcesCreated;
   }
   return {id};
@@ -26,21 +27,34 @@ void NullDevice::UpdateBuffer(BufferHandle buffer, const void*, std::size_t size
     ++invalidCalls_;
     return;
   }
-  b->capacity = std::max(b->capacity, size);
+  // New storage as the GL device takes it: grown, or a Stream buffer orphaned.
+  if (size > b->capacity || b->usage == BufferUsage::Stream) {
+    std::size_t capacity = size > b->capacity ? GrownBufferCapacity(b->capacity, size) : b->capacity;
+    Release(&GpuMemory::bufferBytes, b->capacity);
+    memory_.bufferBytes += capacity;
+    b->capacity = capacity;
+  }
   ++stats_.bufferUploads;
 }
 
-void NullDevice::DestroyBuffer(BufferHandle buffer) { buffers_.Free(buffer.id); }
+void NullDevice::DestroyBuffer(BufferHandle buffer) {
+  if (Buffer* b = buffers_.Get(buffer.id)) Release(&GpuMemory::bufferBytes, b->capacity);
+  buffers_.Free(buffer.id);
+}
 
 std::size_t NullDevice::BufferCapacity(BufferHandle buffer) const {
   const Buffer* b = buffers_.Get(buffer.id);
   return b ? b->capacity : 0;
 }
 
-TextureHandle NullDevice::CreateTexture(const TextureDesc& desc) {
+TextureHandle NullDevice::CreateTexture(const TextureDesc& desc) { return AddTexture(desc, true); }
+
+TextureHandle NullDevice::AddTexture(const TextureDesc& desc, bool counted) {
   std::uint32_t id = textures_.Allocate();
   if (id) {
-    *textures_.Get(id) = {desc.width, desc.height};
+    Texture& t = *textures_.Get(id);
+    t = {desc.width, desc.height, desc.mipmaps, desc.mipmaps && desc.data, counted};
+    Count(t, true);
     ++stats_.resourcesCreated;
   }
   return {id};
@@ -52,11 +66,36 @@ void NullDevice::UpdateTexture(TextureHandle texture, const void*, int width, in
     ++invalidCalls_;
     return;
   }
-  *t = {width, height};
+  if (width <= 0 || height <= 0) return;  // as the GL device: the picture stays
+  // New storage for a new size or the mipmap chain appearing; new pixels alone reuse it.
+  if (width != t->width || height != t->height || t->mipChain != t->mipmaps) {
+    Count(*t, false);
+    t->width = width;
+    t->height = height;
+    t->mipChain = t->mipmaps;
+    Count(*t, true);
+  }
   ++stats_.textureUploads;
 }
 
-void NullDevice::DestroyTexture(TextureHandle texture) { textures_.Free(texture.id); }
+void NullDevice::DestroyTexture(TextureHandle texture) {
+  if (Texture* t = textures_.Get(texture.id)) Count(*t, false);
+  textures_.Free(texture.id);
+}
+
+void NullDevice::Count(const Texture& t, bool add) {
+  if (!t.counted) return;
+  std::size_t bytes = TextureBytes(t.width, t.height, t.mipChain);
+  if (add)
+    memory_.textureBytes += bytes;
+  else
+    Release(&GpuMemory::textureBytes, bytes);
+}
+
+void NullDevice::Release(std::size_t GpuMemory::*kind, std::size_t bytes) {
+  memory_.*kind -= bytes;
+  stats_.releasedBytes += bytes;
+}
 
 ShaderHandle NullDevice::CreateShader(const ShaderDesc& desc) {
   if (!desc.vertexSource || !desc.fragmentSource) return {};
@@ -83,13 +122,18 @@ TargetHandle NullDevice::CreateTarget(const TargetDesc& desc) {
   Target* t = targets_.Get(id);
   t->width = desc.width;
   t->height = desc.height;
-  t->color = CreateTexture({.width = desc.width, .height = desc.height});
+  t->depth = desc.depth;
+  t->color = AddTexture({.width = desc.width, .height = desc.height}, false);
+  memory_.targetBytes += TargetBytes(t->width, t->height, t->depth);
   ++stats_.resourcesCreated;
   return {id};
 }
 
 void NullDevice::DestroyTarget(TargetHandle target) {
-  if (Target* t = targets_.Get(target.id)) DestroyTexture(t->color);
+  if (Target* t = targets_.Get(target.id)) {
+    DestroyTexture(t->color);
+    Release(&GpuMemory::targetBytes, TargetBytes(t->width, t->height, t->depth));
+  }
   targets_.Free(target.id);
 }
 

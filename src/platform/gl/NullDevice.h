@@ -51,9 +51,13 @@ class NullDevice final : public GfxDevice {
  private:
   struct Buffer {
     std::size_t capacity = 0;
+    BufferUsage usage = BufferUsage::Immutable;
   };
   struct Texture {
     int width = 0, height = 0;
+    bool mipmaps = false;
+    bool mipChain = false;  // the chain exists once the picture had content
+    bool counted = true;    // false for a target's colour: the target's bytes include it
   };
   struct Shader {
     int dummy = 0;
@@ -63,9 +67,15 @@ class NullDevice final : public GfxDevice {
   };
   struct Target {
     int width = 0, height = 0;
+    bool depth = true;
     TextureHandle color;
     std::uint8_t clear[4] = {0, 0, 0, 255};
   };
+  TextureHandle AddTexture(const TextureDesc& desc, bool counted);
+  // The memory count. Nothing is ever queued here, so storage let go of is gone at once.
+  void Count(const Texture& t, bool add);
+  void Release(std::size_t GpuMemory::*kind, std::size_t bytes);
+
   HandlePool<Buffer> buffers_;
   HandlePool<Texture> textures_;
   HandlePool<Shader> shaders_;
