@@ -1,6 +1,7 @@
 #include "core/CreamMachine.h"
 
 #include "core/CreamDispenser.h"
+#include "core/gameManager.h"
 #include "platform/core/Engine.h"
 
 namespace ss {
@@ -14,9 +15,10 @@ void CreamMachine::Update() {
   int n = static_cast<int>(radii.size());
   if (r >= n - 1) {
     iceCreamCompleted = true;
-    d->StopPouring();
-    // Seam: the controller's levelCompleted routine (level flow) starts here once the
-    // level flow exists: StartCoroutine on the controller with its levelCompleted().
+    d->StopPouring();  // clears _isExecuting, so the level completes once
+    gameManager* gm = d->gameManagerScript.get();
+    if (!gm) gm = gameManager::Instance.get();
+    if (gm) gm->StartCoroutine(gm->levelCompleted());
     return;
   }
   d->armRadius += d->rotationSpeed * Time::deltaTime() / 360.0f *

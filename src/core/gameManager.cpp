@@ -6,4 +6,53 @@ namespace ss {
 
 void gameManager::addXp(int flavorID) { curTargets[static_cast<std::size_t>(flavorID)] += 1; }
 
+// The lifecycle and the level's operations belong to the installed flow.
+void gameManager::Awake() {
+  if (flow) flow->OnCreated(*this);
+}
+void gameManager::Start() {
+  if (flow) flow->OnStart(*this);
+}
+void gameManager::Update() {
+  if (flow) flow->OnFrame(*this);
+}
+
+void gameManager::startPouring(int i) {
+  if (flow) flow->startPouring(*this, i);
+}
+void gameManager::stopPouring(int i) {
+  if (flow) flow->stopPouring(*this, i);
+}
+Routine gameManager::levelCompleted() {
+  if (flow) return flow->levelCompleted(*this);
+  return {};
+}
+void gameManager::goToNxtLvl() {
+  if (flow) flow->goToNxtLvl(*this);
+}
+void gameManager::goToNxtLvlWithTribleReward() {
+  if (flow) flow->goToNxtLvlWithTribleReward(*this);
+}
+void gameManager::restartGame() {
+  if (flow) flow->restartGame(*this);
+}
+void gameManager::goHome() {
+  if (flow) flow->goHome(*this);
+}
+void gameManager::addMoney(double amount) {
+  if (flow) flow->addMoney(*this, amount);
+}
+void gameManager::addGem(double amount) {
+  if (flow) flow->addGem(*this, amount);
+}
+void gameManager::addStar(double amount) {
+  if (flow) flow->addStar(*this, amount);
+}
+void gameManager::SetLabelSort(int i) {
+  if (flow) flow->SetLabelSort(*this, i);
+}
+void gameManager::ShowTips(const std::string& text) {
+  if (flow) flow->ShowTips(*this, text);
+}
+
 }  // namespace ss

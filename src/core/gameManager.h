@@ -1,12 +1,16 @@
 #pragma once
 // The hub of the game scene: the single controller, reached through `Instance`. This
-// holds its field list and the operations of the cream simulation; the creation step,
-// start sequence, level loading, per-frame scoring and the panels' operations are added
-// by the level flow, shop, gallery and service code that owns them.
+// holds its field list and the operations of the cream simulation. Its behaviour as a
+// level (the creation step, start sequence, level loading, per-frame scoring, the level
+// flow and the currencies) belongs to the level flow a layer above, which the scene
+// wiring installs as `flow`; the controller forwards its lifecycle and operations to it.
+// Everything else it calls above core goes through `ports` (see GamePorts.h).
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "core/GamePorts.h"
+#include "core/LevelFlowPort.h"
 #include "core/MeshRecorder.h"
 #include "core/config/iceCreamConfig.h"
 #include "core/config/levelConfig.h"
@@ -16,11 +20,15 @@
 #include "platform/math/Vector.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTarget.h"
+#include "platform/tween/TweenHandle.h"
 
 namespace ss {
 
+class Canvas;
 class CreamDispenser;
 class GameObject;
+class Image;
+class Label;
 
 class gameManager : public Component {
   SS_COMPONENT(gameManager)
@@ -61,14 +69,15 @@ class gameManager : public Component {
   double money = 0;
   double gem = 0;
   double star = 0;
-  // Seam: moneyLabel, starLabel, gemLabel (text labels) and moneyCanvas, gemCanvas,
-  // starCanvas (drawing-order groups) are added with the UI widgets.
+  Ref<Label> moneyLabel, starLabel;
+  std::vector<Ref<Label>> gemLabel;  // every label showing the gem count
+  // Drawing-order groups of the three counters.
+  Ref<Canvas> moneyCanvas, gemCanvas, starCanvas;
 
   // --- main screens and panels (scene objects) ---
-  Ref<GameObject> menuPanel, gamePanel, matchPanel, decorationPanel, framePanel, galleryDecorationPanel,
-      galleryPanel, ratingPanel, mysteryBoxPanel, mysteryBoxT, mysteryBoxNextBtn, mysteryBoxOpenBtn,
-      mysteryBoxDoubleBtn, beforeGamePropPanel, propContain, objSpinPanel, objPhotoPanel, objShopPanel,
-      objEarnGemBtn;
+  Ref<GameObject> menuPanel, gamePanel, matchPanel, decorationPanel, framePanel, galleryDecorationPanel, galleryPanel,
+      ratingPanel, mysteryBoxPanel, mysteryBoxT, mysteryBoxNextBtn, mysteryBoxOpenBtn, mysteryBoxDoubleBtn,
+      beforeGamePropPanel, propContain, objSpinPanel, objPhotoPanel, objShopPanel, objEarnGemBtn;
   int propConeId = 0;
 
   // --- in-level display ---
@@ -78,16 +87,17 @@ class gameManager : public Component {
   Ref<GameObject> restartBtn, hapticBtn, coneShopAlert, shopUpgradeBtn, turnTableBtn, G_GengDuoJingCai, miniVideo,
       nativeRect, tipsShow;
   std::vector<Ref<GameObject>> bgElements;
-  // Seam: levelLabel, costLabel, videoLabel (labels), levelProgressBar, targetImg
-  // (images) and `sequence` (the lucky-draw button's breathing tween) are added with the
-  // UI widgets and the level flow.
+  Ref<Label> levelLabel, costLabel, videoLabel;
+  Ref<Image> levelProgressBar, targetImg;
+  // The lucky-draw button's breathing, built by the start sequence.
+  Sequence sequence;
 
   // --- match panel ---
   std::vector<Ref<GameObject>> matchStars;
   std::vector<Ref<GameObject>> moneyFxs;  // at least two
   Ref<GameObject> levelCompletedFx, customers;
-  // Seam: matchProgressBar, matchTargetImg (images), matchLabel, collectLabel,
-  // tripleCollectLabel (labels) come with the UI widgets.
+  Ref<Image> matchProgressBar, matchTargetImg;
+  Ref<Label> matchLabel, collectLabel, tripleCollectLabel;
 
   // --- scene models and cameras ---
   std::vector<Ref<GameObject>> cones;        // exactly one active
@@ -98,12 +108,37 @@ class gameManager : public Component {
   Ref<Camera> targetCam, galleryCam, photoCam;
   RenderTargetPtr matchTexture, photoTexture;
   Ref<GameObject> galleryItemPrefab, galleryItemContainer, photoContainer, photoPanel;
-  // Seam: listAllPhotos (list of PhotoData, created empty here) and shopManagerScript
-  // come with the gallery and the shop.
+  // Seam: listAllPhotos (the album's PhotoData list) lives with the gallery and
+  // shopManagerScript with the shop; the controller reaches both through `ports`.
+
+  // --- behaviour plugged in by the layers above (see the header comment) ---
+  std::shared_ptr<LevelFlowPort> flow;
+  GamePorts ports = GamePorts::Seams();
 
   // One more unit poured from tap `flavorID` (a tap index, not a flavour index).
   void addXp(int flavorID);
 
+  // The level flow's operations (forwarded to `flow`; nothing happens without one).
+  void startPouring(int i);
+  void stopPouring(int i);
+  Routine levelCompleted();
+  void goToNxtLvl();
+  void goToNxtLvlWithTribleReward();
+  void restartGame();
+  void goHome();
+  void addMoney(double amount);
+  void addGem(double amount);
+  void addStar(double amount);
+  void SetLabelSort(int i);
+  void ShowTips(const std::string& text);
+  std::string ChannelName() const { return ports.publisher->ChannelName(); }
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+ public:
   // Mesh recording, through the recorder the scene wiring provides.
   using MeshDataCallback = MeshRecorder::MeshDataCallback;
   // The recorder, made on first use when loading has not made it yet; null (and the

@@ -1,0 +1,114 @@
+#include "core/GamePorts.h"
+
+#include "platform/app/LaunchOptions.h"
+
+namespace ss {
+namespace {
+
+// Seam: the publisher SDK and its local stand-in arrive with the outside services. Until
+// then the channel is the one given on the command line and nothing is ever ready.
+class PublisherSeam final : public PublisherPort {
+ public:
+  bool Present() const override { return false; }
+  std::string ChannelName() const override {
+    const std::string& channel = LaunchOptions::Current().channel;
+    return channel.empty() ? "local" : channel;
+  }
+  void ReportCustomEvent(const std::string&) override {}
+  void ReportLevel(const std::string&, const std::string&) override {}
+  bool ShowMoreGames() const override { return false; }
+  bool HasExitDialog() const override { return false; }
+  void OpenExitDialog() override {}
+  bool IsReady(const std::string&) const override { return false; }
+  void OpenAd(const std::string&, Ref<GameObject>, bool) override {}
+  void CloseAd(const std::string&) override {}
+};
+
+// Seam: the ad facade arrives with the outside services; a rewarded request never
+// succeeds, so no reward is granted.
+class AdFacadeSeam final : public AdFacadePort {
+ public:
+  void MarkFirstSession() override {}
+  void ShowPacedInterstitial() override {}
+  void ShowRewardedVideo(const std::string&) override {}
+};
+
+// Seam: analytics reporting arrives with the outside services.
+class AnalyticsSeam final : public AnalyticsPort {
+ public:
+  void ReportCohort(const std::string&, const std::string&) override {}
+  void ReportLevelEntry(int) override {}
+  void ReportLevelStart(int) override {}
+  void ReportLevelEnd(int) override {}
+  void ReportLevelStatus(int, const std::string&) override {}
+  void ReportDesignEvent(const std::string&) override {}
+};
+
+// Seam: haptics and sound arrive with the outside services. The setting is kept so the
+// haptics button shows the right look; nothing is played.
+class FeedbackSeam final : public FeedbackPort {
+ public:
+  bool HapticsOn() const override { return on_; }
+  void SetHapticsOn(bool on) override { on_ = on; }
+  void Haptic(HapticKind) override {}
+  void PlaySound(const std::string&) override {}
+  void StopSound(const std::string&) override {}
+
+ private:
+  bool on_ = false;
+};
+
+// Seam: the shop, the wheel and the props arrive with the meta-game; nothing is
+// affordable and no prop is offered.
+class MetaSeam final : public MetaPort {
+ public:
+  bool canBuyAnyCone() override { return false; }
+  double getShopUpgradeCost() override { return 0; }
+  void SetUpgradeBtn() override {}
+  void UpgradeBtnState() override {}
+  void updateShop() override {}
+  void CheckFreeSpins() override {}
+  void ShowPropPanel() override {}
+};
+
+// Seam: the archive, gallery and album arrive with the creations; the album is empty and
+// nothing is stored.
+class ArchiveSeam final : public ArchivePort {
+ public:
+  void LoadAllSaveData() override {}
+  void InitPhotoPanel() override {}
+  void populateGallery() override {}
+  void SaveAllSkinData() override {}
+  void CheckDate() override {}
+};
+
+// Seam: the red envelope, tips and the exit panel arrive with their windows.
+class InterfaceSeam final : public InterfacePort {
+ public:
+  void CheckShowHongbao() override {}
+  void ShowTips(const std::string&, float) override {}
+  // The exit panel's flags are static: they outlive the scene reloads of the levels.
+  bool& isGameExit() override { return gameExit_; }
+  bool& isExistExit() override { return existExit_; }
+  bool& isExistExitPanel() override { return existExitPanel_; }
+  void OpenExitPanel() override {}
+
+ private:
+  static inline bool gameExit_ = false, existExit_ = false, existExitPanel_ = false;
+};
+
+}  // namespace
+
+GamePorts GamePorts::Seams() {
+  GamePorts ports;
+  ports.publisher = std::make_shared<PublisherSeam>();
+  ports.ads = std::make_shared<AdFacadeSeam>();
+  ports.analytics = std::make_shared<AnalyticsSeam>();
+  ports.feedback = std::make_shared<FeedbackSeam>();
+  ports.meta = std::make_shared<MetaSeam>();
+  ports.archive = std::make_shared<ArchiveSeam>();
+  ports.ui = std::make_shared<InterfaceSeam>();
+  return ports;
+}
+
+}  // namespace ss
