@@ -103,7 +103,9 @@ void ExpectUnreadableJournalIsSetAside(void (*makeUnreadable)(const std::string&
   SaveStore store(live.str());
   EXPECT_TRUE(log.Contains(reason, LogLevel::Error));
   EXPECT_TRUE(log.Contains(journal, LogLevel::Error));
-  EXPECT_EQ(test::FilesContaining(live.str() + "/store", "journal.bin.damaged-").size(), 1u);
+  auto aside = test::FilesContaining(live.str() + "/store", "journal.bin.damaged-");
+  ASSERT_EQ(aside.size(), 1u);
+  fs::permissions(aside[0], fs::perms::owner_all);  // kept for inspection; the crash image copies it
   EXPECT_TRUE(fs::is_regular_file(journal));
   EXPECT_EQ(store.LoadInt("level"), 1);
   // The new journal carries acknowledged updates across a crash, as the old one did.

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "platform/files/FileError.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
 
@@ -55,6 +56,12 @@ bool DurableFile::Write(const std::string& path, const void* data, std::size_t s
   const std::string dir = ParentDir(path);
   if (!Files::DirectoryExists(dir) && !Files::CreateDirectory(dir)) return fail("cannot create folder " + dir);
 
+  struct stat current;
+  const bool present = ::lstat(path.c_str(), &current) == 0;
+  // A folder where the file belongs stays where it is: the rename would fail anyway, and
+  // the no-hard-link fallback below would move the folder in as the backup.
+  if (present && S_ISDIR(current.st_mode)) return fail(FileError::Message("cannot write", path, EISDIR));
+
   const std::string tmp = TempName(path);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return fail(Errno("cannot create a temporary file"));
@@ -75,13 +82,13 @@ bool DurableFile::Write(const std::string& path, const void* data, std::size_t s
     return fail(why);
   }
 
-  if (keepBackup && PathExists(path)) {
+  if (keepBackup && present) {
     // The current version becomes the backup without copying: link it under a temporary
     // name and rename that over the old backup, so "path" itself never goes missing.
     const std::string bakTmp = TempName(BackupPath(path));
     if (::link(path.c_str(), bakTmp.c_str()) == 0) {
       if (::rename(bakTmp.c_str(), BackupPath(path).c_str()) != 0) ::unlink(bakTmp.c_str());
-    } else {
+    } else if (S_ISREG(current.st_mode)) {
       // No hard links (the browser's file system): move the old file away instead. A
       // crash before the next rename leaves only the backup, which opening restores.
       ::rename(path.c_str(), BackupPath(path).c_str());
@@ -136,19 +143,36 @@ void DurableFile::RemoveTemporaries(const std::string& dir) {
   }
 }
 
-std::optional<std::vector<std::uint8_t>> DurableFile::ReadAll(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+std::optional<std::vector<std::uint8_t>> DurableFile::ReadAll(const std::string& path, int* error) {
+  auto fail = [&](int code) -> std::optional<std::vector<std::uint8_t>> {
+    if (error) *error = code;
+    return std::nullopt;
+  };
+  if (error) *error = 0;
+  // Non-blocking, so a pipe in the file's place cannot hang the open; regular files
+  // ignore the flag.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return fail(errno);
   std::vector<std::uint8_t> bytes;
   struct stat st;
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+  if (::fstat(fd, &st) != 0) {
+    int code = errno;
+    ::close(fd);
+    return fail(code);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail(S_ISDIR(st.st_mode) ? EISDIR : FileError::kNotRegular);
+  }
+  if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
   std::array<std::uint8_t, 16384> chunk;
   for (;;) {
     ssize_t n = ::read(fd, chunk.data(), chunk.size());
     if (n < 0) {
       if (errno == EINTR) continue;
+      int code = errno;
       ::close(fd);
-      return std::nullopt;
+      return fail(code);
     }
     if (n == 0) break;
     bytes.insert(bytes.end(), chunk.data(), chunk.data() + n);
@@ -165,18 +189,34 @@ std::optional<std::vector<std::uint8_t>> DurableFile::ReadWithRecovery(const std
   if (!PathExists(path) && PathExists(bak)) {
     if (RestoreBackup(path)) Log::Warning(std::string(what) + path + " was missing; restored its backup");
   }
-  auto bytes = ReadAll(path);
-  if (!bytes) return std::nullopt;
-  std::string problem = validate(*bytes);
-  if (problem.empty()) return bytes;
+  int readError = 0;
+  auto bytes = ReadAll(path, &readError);
+  std::string problem;
+  if (bytes) {
+    problem = validate(*bytes);
+    if (problem.empty()) return bytes;
+  } else if (readError == ENOENT) {
+    return std::nullopt;  // absent: the caller starts from its defaults
+  }
 
+  // Any other failure is damage too: taken for absence, the document would start from
+  // empty and its next write would link the unreadable file over the good backup.
   if (damaged) *damaged = true;
   std::string aside = SetAside(path);
-  std::string message = std::string(what) + path + " is damaged (" + problem + "); " +
-                        (aside.empty() ? std::string("it could not be moved aside") : "set aside as " + aside);
-  auto backup = ReadAll(bak);
-  if (!backup) {
+  std::string message =
+      std::string(what) + path +
+      (bytes ? " is damaged (" + problem + ")" : " cannot be read (" + FileError::Describe(readError) + ")") + "; " +
+      (aside.empty() ? std::string("it could not be moved aside") : "set aside as " + aside);
+  int backupError = 0;
+  auto backup = ReadAll(bak, &backupError);
+  if (!backup && backupError == ENOENT) {
     Log::Error(message + "; no earlier version to fall back on, starting from empty");
+    return std::nullopt;
+  }
+  if (!backup) {
+    std::string backupAside = SetAside(bak);
+    Log::Error(message + "; its backup cannot be read either (" + FileError::Describe(backupError) +
+               (backupAside.empty() ? std::string() : ", set aside as " + backupAside) + "), starting from empty");
     return std::nullopt;
   }
   std::string backupProblem = validate(*backup);

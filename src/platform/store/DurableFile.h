@@ -45,14 +45,18 @@ class DurableFile {
   // directory's lock (DataDirLock): a live writer's temporaries look just the same.
   static void RemoveTemporaries(const std::string& dir);
 
-  static std::optional<std::vector<std::uint8_t>> ReadAll(const std::string& path);
+  // The whole file. nullopt when it cannot be read, with `error` (when given) set to the
+  // errno, EISDIR for a folder or FileError::kNotRegular for a device, pipe or socket.
+  static std::optional<std::vector<std::uint8_t>> ReadAll(const std::string& path, int* error = nullptr);
 
   // Checks bytes read from a file: empty text when they are good, else what is wrong.
   using Validator = std::function<std::string(const std::vector<std::uint8_t>&)>;
-  // Reads `path` and checks it. A file that fails the check is logged as an error (the
-  // message starts with `what`), set aside, and its backup is checked and, when good, put
-  // back in its place and returned. A missing file whose backup exists (a crash between
-  // the two renames of a write without hard links) is restored from the backup.
+  // Reads `path` and checks it. A file that fails the check, or exists but cannot be read
+  // (any error but "no such file": no permission, a folder in its place, ...), is logged
+  // as an error with the reason (the message starts with `what`), set aside, and its backup
+  // is checked and, when good, put back in its place and returned. A missing file whose
+  // backup exists (a crash between the two renames of a write without hard links) is
+  // restored from the backup.
   // nullopt when there is no good version; `damaged` tells whether that was because of
   // damage rather than absence.
   static std::optional<std::vector<std::uint8_t>> ReadWithRecovery(const std::string& path, const Validator& validate,

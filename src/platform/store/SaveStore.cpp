@@ -1,11 +1,14 @@
 #include "platform/store/SaveStore.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 
 #include "platform/files/DataDirLock.h"
+#include "platform/files/FileError.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
 #include "platform/store/DurableFile.h"
@@ -141,13 +144,16 @@ SaveStore::SaveStore(std::string dataDir) : dataDir_(std::move(dataDir)) {
     lock_.reset();
     error = "the store of " + dataDir_ + " is already open in this process";
   }
+  if (lock_ && (!PrepareFolder(storeDir_, &error) || !PrepareFolder(containersDir_, &error) ||
+                !PrepareFolder(imagesDir_, &error))) {
+    OpenStores().erase(lock_.get());
+    lock_.reset();
+  }
   if (!lock_) {
     refusal_ = error;
     Log::Error(std::string(kWhat) + error + "; this store reads and saves nothing");
     return;
   }
-  Files::CreateDirectory(containersDir_);
-  Files::CreateDirectory(imagesDir_);
   DurableFile::RemoveTemporaries(storeDir_);
   LoadKeysFile();
   ListContainers();
@@ -163,6 +169,22 @@ SaveStore::~SaveStore() {
                " (the journal keeps the changes; the next start retries)");
   }
   OpenStores().erase(lock_.get());
+}
+
+bool SaveStore::PrepareFolder(const std::string& dir, std::string* error) {
+  // Anything but a folder in a store folder's place (a stray file, what a disk check left)
+  // is set aside like a damaged file, and the folder made again.
+  struct stat st;
+  if (::stat(dir.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+    std::string aside = DurableFile::SetAside(dir);
+    Log::Error(std::string(kWhat) + dir + " is not a folder; " +
+               (aside.empty() ? std::string("it could not be moved aside") : "set aside as " + aside) +
+               ", and the folder made again");
+  }
+  int made = 0;
+  if (Files::CreateDirectory(dir, &made)) return true;
+  if (error) *error = FileError::Message("cannot make the store folder", dir, made);
+  return false;
 }
 
 bool SaveStore::Refused(std::string_view action, std::string_view key) const {
@@ -600,6 +622,12 @@ bool SaveStore::SaveImage(std::string_view key, const Texture2D& image) {
 
 std::optional<std::vector<std::uint8_t>> SaveStore::ReadPathFile(const Key& k, StoreType type, std::string_view key) {
   (void)type;
+  // The archive's folders sit among its files: a key naming one is the caller's mistake,
+  // not a damaged file, so it is reported and left in place.
+  if (Files::DirectoryExists(k.path)) {
+    Log::Error(std::string(kWhat) + "cannot load " + Quote(key) + ": " + k.path + " is a folder, not a file");
+    return std::nullopt;
+  }
   bool damaged = false;
   auto bytes = DurableFile::ReadWithRecovery(k.path, CheckPathFile, kWhat, &damaged);
   if (!bytes) {

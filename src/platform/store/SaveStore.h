@@ -110,6 +110,8 @@ class SaveStore {
     nlohmann::json tags = nlohmann::json::object();
   };
 
+  // Makes sure `dir` is a folder, setting aside whatever else is in its place.
+  bool PrepareFolder(const std::string& dir, std::string* error);
   // True (with an error line naming the key) when this store did not get the lock.
   bool Refused(std::string_view action, std::string_view key) const;
   Key Parse(std::string_view key) const;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/files/FileError.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
 #include "platform/store/DurableFile.h"
@@ -80,25 +81,36 @@ bool StoreJournal::Create(const std::string& path, std::string* error) {
   return true;
 }
 
+bool StoreJournal::SetAsideAndCreate(const std::string& path, const std::string& why, std::string* error) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  std::string aside = DurableFile::SetAside(path);
+  if (aside.empty()) {
+    if (error) *error = "journal " + path + " " + why + ", and it cannot be moved aside";
+    return false;
+  }
+  Log::Error("save store: journal " + path + " " + why + "; set aside as " + aside +
+             "; changes since the store files were last brought up to date are lost");
+  return Create(path, error);
+}
+
 bool StoreJournal::Open(const std::string& path, std::vector<std::string>& records, std::string* error) {
   records.clear();
   fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd_ < 0) return Create(path, error);
-  auto bytes = DurableFile::ReadAll(path);
-  if (!bytes) {
-    if (error) *error = Errno("cannot read the journal");
-    return false;
+  if (fd_ < 0) {
+    // Only a journal that is not there is made anew in silence; one that is there but
+    // cannot be opened is damage, reported with its reason.
+    if (errno == ENOENT) return Create(path, error);
+    return SetAsideAndCreate(path, "cannot be opened (" + FileError::Describe(errno) + ")", error);
   }
+  int readError = 0;
+  auto bytes = DurableFile::ReadAll(path, &readError);
+  if (!bytes) return SetAsideAndCreate(path, "cannot be read (" + FileError::Describe(readError) + ")", error);
   std::uint32_t crc = 0;
   if (bytes->size() >= 20) std::memcpy(&crc, bytes->data() + 16, 4);
   if (bytes->size() != kCapacity || std::memcmp(bytes->data(), kMagic, 8) != 0 ||
       DurableFile::Crc32(bytes->data(), 16) != crc) {
-    ::close(fd_);
-    fd_ = -1;
-    std::string aside = DurableFile::SetAside(path);
-    Log::Error("save store: journal " + path + " is damaged; set aside as " + aside +
-               "; changes since the store files were last brought up to date are lost");
-    return Create(path, error);
+    return SetAsideAndCreate(path, "is damaged", error);
   }
   std::memcpy(&epoch_, bytes->data() + 8, 8);
   std::size_t at = kHeaderSize;

@@ -29,7 +29,8 @@ class StoreJournal {
   StoreJournal& operator=(const StoreJournal&) = delete;
 
   // Opens or creates the journal and returns the payloads of its live records, in order.
-  // A journal whose header is damaged is logged, set aside and replaced by a new one.
+  // A journal that is damaged or cannot be opened or read (anything but "no such file") is
+  // logged with the reason, set aside and replaced by a new one.
   // The caller holds the data directory's lock: two journals on one file would retire
   // each other's records.
   bool Open(const std::string& path, std::vector<std::string>& records, std::string* error);
@@ -46,6 +47,8 @@ class StoreJournal {
  private:
   static constexpr std::size_t kRecordHeader = 4 + 8 + 4;
   bool Create(const std::string& path, std::string* error);
+  // Logs why the journal at `path` cannot be used, moves it aside and makes a new one.
+  bool SetAsideAndCreate(const std::string& path, const std::string& why, std::string* error);
   bool WriteHeader(std::string* error);
 
   int fd_ = -1;
