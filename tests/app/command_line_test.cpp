@@ -1,7 +1,10 @@
 // The command line: every option parsed into LaunchOptions, bad values refused with a
 // message naming the option, the start scene chosen, the options applied.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -39,6 +42,9 @@ TEST(CommandLine, EveryOptionReachesItsField) {
   std::string publisher = dir.str() + "/publisher.json";
   std::ofstream(input) << "{\"events\":[]}";
   std::ofstream(publisher) << "{}";
+  // An asset folder is one that holds the UI font.
+  std::filesystem::create_directories(dir.str() + "/fonts");
+  std::ofstream(dir.str() + "/fonts/ui.otf") << "font";
 
   auto r = Parse({"--data-dir", dir.str() + "/data", "--assets",     dir.str(),    "--headless", "--frames",
                   "120",        "--fixed-dt",        "0.02",         "--seed",     "4294967295", "--channel",
@@ -102,7 +108,68 @@ TEST(CommandLine, BadValuesAreRefusedWithAMessage) {
     EXPECT_EQ(*r.exitCode, 1) << joined;
     EXPECT_NE(r.message.find(c.mentions), std::string::npos) << joined << "-> " << r.message;
     EXPECT_NE(r.message.find("--help"), std::string::npos) << "the message points to --help: " << r.message;
+    EXPECT_EQ(r.message.find('\n'), std::string::npos) << "one line: " << r.message;
   }
+}
+
+// Files and folders named on the command line are checked before any work: an input file
+// is a regular file of at most 64 MB (a FIFO would block the start for ever, /dev/zero would
+// grow until the kernel ends the program), the data directory is a folder the program can
+// write (made when missing), the asset folder holds the game's assets. Each fault is one
+// line naming the option and the value, exit status 1.
+TEST(CommandLine, BadFilesFoldersAndNumbersAreRefusedInOneLine) {
+  test::TempDir dir;
+  const std::string d = dir.str();
+  std::ofstream(d + "/file") << "not a folder";
+  ASSERT_EQ(::mkfifo((d + "/fifo").c_str(), 0600), 0);
+  std::ofstream(d + "/big.json").close();
+  std::filesystem::resize_file(d + "/big.json", (std::uintmax_t{64} << 20) + 1);
+  std::filesystem::create_directories(d + "/empty-assets");
+  std::vector<BadCase> cases = {
+      {{"--fixed-dt", "nan"}, "--fixed-dt"},
+      {{"--fixed-dt", "-NaN"}, "--fixed-dt"},
+      {{"--fixed-dt", "inf"}, "--fixed-dt"},
+      {{"--input", d + "/fifo"}, "--input"},
+      {{"--input", "/dev/zero"}, "--input"},
+      {{"--input", d + "/big.json"}, "--input"},
+      {{"--input", d}, "--input"},
+      {{"--input", ""}, "--input"},
+      {{"--publisher", d + "/fifo"}, "--publisher"},
+      {{"--publisher", "/dev/zero"}, "--publisher"},
+      {{"--data-dir", ""}, "--data-dir"},
+      {{"--data-dir", d + "/file"}, "--data-dir"},
+      {{"--data-dir", d + "/file/data"}, "--data-dir"},
+      {{"--assets", d + "/empty-assets"}, "--assets"},
+      {{"--assets", ""}, "--assets"},
+  };
+  // Permissions do not stop the superuser; the other rows hold for every user.
+  if (::geteuid() != 0) {
+    std::filesystem::create_directories(d + "/read-only");
+    std::filesystem::permissions(d + "/read-only",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    cases.push_back({{"--data-dir", d + "/read-only"}, "--data-dir"});
+  }
+  for (const auto& c : cases) {
+    const std::string value = c.args.back();
+    SCOPED_TRACE(c.args.front() + " '" + value + "'");
+    auto r = Parse(c.args);
+    if (!r.exitCode) {
+      ADD_FAILURE() << "accepted";
+      continue;
+    }
+    EXPECT_EQ(*r.exitCode, 1);
+    EXPECT_NE(r.message.find(c.mentions), std::string::npos) << r.message;
+    if (!value.empty()) {
+      EXPECT_NE(r.message.find(value), std::string::npos) << "names the value: " << r.message;
+    }
+    EXPECT_EQ(r.message.find('\n'), std::string::npos) << "one line: " << r.message;
+  }
+
+  // A data directory that is not there yet is made; an input file of 64 MB is allowed.
+  std::filesystem::resize_file(d + "/big.json", std::uintmax_t{64} << 20);
+  auto good = Parse({"--data-dir", d + "/new/data", "--input", d + "/big.json"});
+  EXPECT_FALSE(good.exitCode) << good.message;
+  EXPECT_TRUE(std::filesystem::is_directory(d + "/new/data"));
 }
 
 TEST(CommandLine, HelpListsTheOptionsAndExitsCleanly) {

@@ -77,6 +77,9 @@ TEST(InputReplay, FaultsGiveOneLineNamingTheProblem) {
       {R"({"events":[{"frame":1,"type":"key","action":"press"}]})", "\"key\""},
       {R"({"events":[{"frame":1,"type":"key","key":"1"}]})", "\"action\""},
       {R"({"events":[{"frame":1,"type":"key","key":"1","action":"hold"}]})", "\"action\""},
+      // Numbers a double cannot hold are refused by the JSON reader itself, with an exception.
+      {R"({"events":[{"frame":1,"type":"down","x":1e999,"y":1}]})", "1e999"},
+      {R"({"events":[{"frame":-1e400,"type":"down","x":1,"y":1}]})", "-1e400"},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -1,6 +1,7 @@
 // The program itself, run the way people and scripts run it: headless runs with a report,
 // a screenshot and scripted input; a bad command line; no display for a window.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "support/TempDir.h"
 
@@ -100,6 +102,40 @@ TEST_F(ProgramRun, ABadInputFileIsOneErrorLineAndExitCodeOne) {
   EXPECT_EQ(r.code, 1) << r.output;
   EXPECT_NE(r.output.find("[error] input replay: event 0: \"x\""), std::string::npos) << r.output;
   EXPECT_FALSE(fs::exists(Path("report.json"))) << "the run did not start";
+}
+
+TEST_F(ProgramRun, BadFilesFoldersAndNumbersStopTheRunBeforeItStarts) {
+  std::ofstream(Path("overflow.json")) << R"({"events":[{"frame":1,"type":"down","x":1e999,"y":1}]})";
+  std::ofstream(Path("file")) << "not a folder";
+  ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+  fs::create_directories(Path("empty-assets"));
+  struct Case {
+    std::string args;
+    std::string mentions;
+  };
+  const std::vector<Case> cases = {
+      {"--input '" + Path("overflow.json") + "'", "overflow.json"},
+      {"--input '" + Path("fifo") + "'", "--input"},
+      {"--fixed-dt nan", "--fixed-dt"},
+      {"--data-dir '" + Path("file") + "'", "--data-dir"},
+      {"--data-dir ''", "--data-dir"},
+      {"--assets '" + Path("empty-assets") + "'", "--assets"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    fs::remove(Path("report.json"));
+    fs::remove_all(Path("xdg"));
+    std::string args = "--headless --scene engine-demo --frames 2 --report '" + Path("report.json") + "' " + c.args;
+    if (c.args.find("--data-dir") == std::string::npos) args += " --data-dir '" + Path("data") + "'";
+    // The default data directory lies inside the test's folder, and a run that would block on
+    // the FIFO for ever is ended (the guard is not a time limit on the program's work).
+    Outcome r = Launch(args, "env XDG_DATA_HOME='" + Path("xdg") + "' timeout -s KILL 120");
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find(c.mentions), std::string::npos) << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << "one line: " << r.output;
+    EXPECT_FALSE(fs::exists(Path("report.json"))) << "the run did not start";
+    EXPECT_FALSE(fs::exists(Path("xdg"))) << "nothing went to the default data directory";
+  }
 }
 
 TEST_F(ProgramRun, WithoutADisplayTheWindowPointsToTheBrowserAndTheDemo) {
