@@ -107,8 +107,8 @@ int CountRun() {
 void BuildEngineDemo() {
   Counters() = {};
   const int runs = CountRun();
-  RenderSettings::ambientLight = Color(0.62f, 0.66f, 0.78f, 1);
-  RenderSettings::fog = false;
+  RenderSettings::Get().ambientLight = Color(0.62f, 0.66f, 0.78f, 1);
+  RenderSettings::Get().fog = false;
   auto* cameraObject = GameObject::Create("Main Camera");
   cameraObject->SetTag("MainCamera");
   cameraObject->transform().SetPosition({0, 2.2f, -7});

@@ -277,8 +277,8 @@ void BuildPourDemo() {
 
   // Warm key from the upper left over a cool ambient; together they stay near 1.2 so the
   // pastel cream keeps its colour instead of burning out on the lit side.
-  RenderSettings::ambientLight = Color::Hex("737B94");
-  RenderSettings::fog = false;
+  RenderSettings::Get().ambientLight = Color::Hex("737B94");
+  RenderSettings::Get().fog = false;
   auto* camObj = GameObject::Create("mainCamera");
   camObj->SetTag("MainCamera");
   auto* cam = camObj->AddComponent<Camera>();

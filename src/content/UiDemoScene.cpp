@@ -125,8 +125,8 @@ class UiDemoDriver final : public Component {
 };
 
 void BuildWorld() {
-  RenderSettings::ambientLight = Color(0.62f, 0.66f, 0.78f, 1);  // cool fill
-  RenderSettings::fog = false;
+  RenderSettings::Get().ambientLight = Color(0.62f, 0.66f, 0.78f, 1);  // cool fill
+  RenderSettings::Get().fog = false;
 
   auto* cameraObject = GameObject::Create("Main Camera");
   cameraObject->SetTag("MainCamera");

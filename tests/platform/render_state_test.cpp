@@ -41,8 +41,8 @@ TEST(RenderState, TwoEnginesSeeOnlyTheirOwnCamerasLightsAndSettings) {
   Camera* firstCamera = AddCamera("first camera");
   Light* firstLight = AddLight("first light");
   AddBox();
-  RenderSettings::fog = true;
-  RenderSettings::ambientLight = Color::red();
+  RenderSettings::Get().fog = true;
+  RenderSettings::Get().ambientLight = Color::red();
   graphics.RenderFrame();
   EXPECT_EQ(graphics.lastFrameStats().drawCalls, 1);
   {
@@ -50,7 +50,7 @@ TEST(RenderState, TwoEnginesSeeOnlyTheirOwnCamerasLightsAndSettings) {
     EXPECT_TRUE(Camera::allCameras().empty()) << "the second engine lists the first one's cameras";
     EXPECT_EQ(Camera::main(), nullptr);
     EXPECT_EQ(Light::main(), nullptr);
-    EXPECT_FALSE(RenderSettings::fog) << "the second engine starts with the first one's fog";
+    EXPECT_FALSE(RenderSettings::Get().fog) << "the second engine starts with the first one's fog";
     // Nothing of the first engine's scene is drawn while the second one is current.
     graphics.RenderFrame();
     EXPECT_EQ(graphics.lastFrameStats().drawCalls, 0);
@@ -62,7 +62,7 @@ TEST(RenderState, TwoEnginesSeeOnlyTheirOwnCamerasLightsAndSettings) {
   // The first engine is current again, with what it had.
   EXPECT_EQ(Camera::allCameras(), std::vector<Camera*>{firstCamera});
   EXPECT_EQ(Light::main(), firstLight);
-  EXPECT_TRUE(RenderSettings::fog);
+  EXPECT_TRUE(RenderSettings::Get().fog);
   graphics.RenderFrame();
   EXPECT_EQ(graphics.lastFrameStats().drawCalls, 1);
   first.reset();
@@ -71,24 +71,24 @@ TEST(RenderState, TwoEnginesSeeOnlyTheirOwnCamerasLightsAndSettings) {
 TEST(RenderState, ASceneLoadStartsTheLightingOverFromTheDefaults) {
   const RenderSettings defaults;
   SceneManager::Register("render-state-foggy", [] {
-    RenderSettings::fog = true;
-    RenderSettings::fogColor = Color::white();
-    RenderSettings::fogEndDistance = 20;
-    RenderSettings::ambientLight = Color::red();
+    RenderSettings::Get().fog = true;
+    RenderSettings::Get().fogColor = Color::white();
+    RenderSettings::Get().fogEndDistance = 20;
+    RenderSettings::Get().ambientLight = Color::red();
   });
   SceneManager::Register("render-state-plain", [] {});
   Engine engine;
   engine.LoadSceneNow("render-state-foggy");
-  EXPECT_TRUE(RenderSettings::fog);
+  EXPECT_TRUE(RenderSettings::Get().fog);
   engine.LoadSceneNow("render-state-plain");
-  EXPECT_FALSE(RenderSettings::fog) << "the foggy scene's fog lasts into the next scene";
-  EXPECT_EQ(RenderSettings::fogColor, defaults.fogColor);
-  EXPECT_EQ(RenderSettings::fogEndDistance, defaults.fogEndDistance);
-  EXPECT_EQ(RenderSettings::ambientLight, defaults.ambientLight);
+  EXPECT_FALSE(RenderSettings::Get().fog) << "the foggy scene's fog lasts into the next scene";
+  EXPECT_EQ(RenderSettings::Get().fogColor, defaults.fogColor);
+  EXPECT_EQ(RenderSettings::Get().fogEndDistance, defaults.fogEndDistance);
+  EXPECT_EQ(RenderSettings::Get().ambientLight, defaults.ambientLight);
   // Loading the foggy scene again brings its own values back.
   engine.LoadSceneNow("render-state-foggy");
-  EXPECT_TRUE(RenderSettings::fog);
-  EXPECT_EQ(RenderSettings::ambientLight, Color::red());
+  EXPECT_TRUE(RenderSettings::Get().fog);
+  EXPECT_EQ(RenderSettings::Get().ambientLight, Color::red());
 }
 
 }  // namespace

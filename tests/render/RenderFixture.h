@@ -49,9 +49,9 @@ class RenderTest : public ::testing::Test {
   static constexpr int kSize = 64;
 
   void SetUp() override {
-    // Scene-wide settings are static: every test starts from the same ones.
-    RenderSettings::ambientLight = {0.2f, 0.2f, 0.2f, 1};
-    RenderSettings::fog = false;
+    // The test's own engine: a dim grey ambient the expected colours are worked out with.
+    RenderSettings::Get().ambientLight = {0.2f, 0.2f, 0.2f, 1};
+    RenderSettings::Get().fog = false;
     std::string why;
     auto context = HeadlessContext::Create(&why);
     if (!context) {

@@ -67,7 +67,7 @@ TEST_F(RenderTest, ConeAndCreamLookRight) {
   // Key plus ambient stay near 1.2 so pastel cream keeps its colour instead of burning
   // out to white on the lit side.
   AddLight(Vector3::Normalize({0.6f, -0.7f, 0.5f}), Color::Hex("FFF2DE"), 0.8f);
-  RenderSettings::ambientLight = Color::Hex("737B94");
+  RenderSettings::Get().ambientLight = Color::Hex("737B94");
 
   auto wafer = Material::Create("Standard");
   wafer->SetMainTexture(ss::WaffleTexture());

@@ -51,7 +51,7 @@ TEST_F(RenderTest, LitSideIsBrighterThanTheSideAwayFromTheLight) {
 TEST_F(RenderTest, LightColourAndIntensityScaleTheLitSide) {
   AddCamera();
   AddLight({0, 0, 1}, Color(1, 0.5f, 0, 1), 0.5f);
-  RenderSettings::ambientLight = Color::black();
+  RenderSettings::Get().ambientLight = Color::black();
   auto white = Material::Create("Standard");
   white->SetFloat("_Specular", 0);
   AddMesh(Primitives::Box({2, 2, 2}), white);
@@ -192,14 +192,15 @@ TEST_F(RenderTest, MaterialColourChangeShowsInTheNextFrame) {
 TEST_F(RenderTest, FogTintsDistantObjectsTowardsTheFogColour) {
   AddCamera();
   AddMesh(Primitives::Box({2, 2, 2}), Unlit(Color::black()), {0, 0, 0});
-  RenderSettings::fog = true;
-  RenderSettings::fogColor = Color::white();
-  RenderSettings::fogMode = FogMode::Linear;
-  RenderSettings::fogStartDistance = 0;
-  RenderSettings::fogEndDistance = 8;
+  RenderSettings& settings = RenderSettings::Get();
+  settings.fog = true;
+  settings.fogColor = Color::white();
+  settings.fogMode = FogMode::Linear;
+  settings.fogStartDistance = 0;
+  settings.fogEndDistance = 8;
   // The front face is 4 units away: half-way into the fog.
   EXPECT_NEAR(Mean(Frame(), 30, 30, 4, 4).luminance(), 0.5f, 0.05f);
-  RenderSettings::fog = false;
+  settings.fog = false;
   EXPECT_NEAR(Mean(Frame(), 30, 30, 4, 4).luminance(), 0.0f, 0.02f);
 }
 

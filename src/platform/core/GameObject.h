@@ -39,6 +39,8 @@ class GameObject final : public Object {
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
   GameObject* parentObject() const;
+  // The engine that owns the object (not necessarily the current one).
+  Engine& engine() const { return *engine_; }
 
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/render/Graphics.h"
+#include "platform/render/RenderModule.h"
 
 namespace ss {
 
@@ -20,7 +21,15 @@ Camera::Camera(const Camera& other)
       rect(other.rect),
       targetTexture(other.targetTexture) {}
 
-Camera::~Camera() { RenderRegistry<Camera>::Remove(this); }
+Camera::~Camera() { registrySlot_.Leave(); }
+
+void Camera::OnEnable() { RenderModule::Of(gameObject()->engine()).cameras().Add(this); }
+
+const std::vector<Camera*>& Camera::allCameras() {
+  static const std::vector<Camera*> none;
+  const RenderModule* scene = RenderModule::Find();
+  return scene ? scene->cameras().items() : none;
+}
 
 void Camera::Render() {
   Graphics* g = Graphics::current();

@@ -47,7 +47,8 @@ class Camera final : public Component {
 
   // The first enabled camera tagged "MainCamera", else the first enabled one.
   static Camera* main();
-  static const std::vector<Camera*>& allCameras() { return RenderRegistry<Camera>::items(); }
+  // The current engine's enabled cameras.
+  static const std::vector<Camera*>& allCameras();
 
   // Pixel size of what the camera draws into (its target, else the screen).
   int pixelWidth() const;
@@ -63,8 +64,8 @@ class Camera final : public Component {
   Ray ScreenPointToRay(Vector2 screen) const;
 
  protected:
-  void OnEnable() override { RenderRegistry<Camera>::Add(this); }
-  void OnDisable() override { RenderRegistry<Camera>::Remove(this); }
+  void OnEnable() override;
+  void OnDisable() override { registrySlot_.Leave(); }
 
  private:
   friend class RenderRegistry<Camera>;

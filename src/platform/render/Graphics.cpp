@@ -10,6 +10,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderModule.h"
 #include "platform/render/RenderSettings.h"
 
 namespace ss {
@@ -22,15 +23,6 @@ std::vector<Graphics*>& LiveRenderers() {
   static std::vector<Graphics*> live;
   return live;
 }
-
-// The engine's render step (frame step 9) draws through whichever renderer is current.
-class RenderModule final : public EngineModule {
- public:
-  ModuleRank rank() const override { return ModuleRank::Render; }
-  void OnRender() override {
-    if (Graphics* g = Graphics::current()) g->RenderFrame();
-  }
-};
 
 constexpr int kFrameBlockFloats = 16 + 3 * 5 + 4;
 constexpr int kObjectBlockFloats = 32;
@@ -107,7 +99,7 @@ Graphics* Graphics::current() {
   return live.empty() ? nullptr : live.back();
 }
 
-void Graphics::AttachTo(Engine& engine) { engine.module<RenderModule>(); }
+void Graphics::AttachTo(Engine& engine) { RenderModule::Of(engine).DrawEachFrame(); }
 
 bool Graphics::BuildShaders() {
   bool ok = true;
@@ -323,10 +315,14 @@ PipelineHandle Graphics::PipelineFor(ShaderKind kind, const Material& material) 
   return h;
 }
 
-void Graphics::PrepareRenderers() {
+void Graphics::PrepareRenderers(const RenderModule* scene) {
   Sweep();
   prepared_.clear();
-  for (MeshRenderer* r : RenderRegistry<MeshRenderer>::items()) {
+  if (!scene) {
+    ScreenHandle();
+    return;
+  }
+  for (MeshRenderer* r : scene->renderers().items()) {
     if (!r->isActiveAndEnabled()) continue;
     MeshFilter* f = r->filter();
     if (!f || !f->sharedMesh()) continue;
@@ -336,18 +332,19 @@ void Graphics::PrepareRenderers() {
       if (m && m->mainTexture()) SyncTexture(m->mainTexture());
     prepared_.push_back({r, e, r->gameObject()->layer()});
   }
-  for (Camera* c : RenderRegistry<Camera>::items())
+  for (Camera* c : scene->cameras().items())
     if (c->targetTexture) SyncTarget(c->targetTexture.get());
   ScreenHandle();
 }
 
 void Graphics::RenderCamera(Camera& camera) {
-  PrepareRenderers();
+  const RenderModule& scene = RenderModule::Of(camera.gameObject()->engine());
+  PrepareRenderers(&scene);
   if (camera.targetTexture) SyncTarget(camera.targetTexture.get());
-  DrawCamera(camera);
+  DrawCamera(camera, scene);
 }
 
-void Graphics::DrawCamera(Camera& camera) {
+void Graphics::DrawCamera(Camera& camera, const RenderModule& scene) {
   if (!ok_) return;
   TargetHandle target = camera.targetTexture ? SyncTarget(camera.targetTexture.get()) : ScreenHandle();
   if (camera.targetTexture && !target.valid()) return;
@@ -409,16 +406,17 @@ void Graphics::DrawCamera(Camera& camera) {
   float* f = frame;
   Put(f, camera.projectionMatrix() * camera.worldToCameraMatrix());
   Put(f, eye);
-  Light* light = Light::main();
+  const Light* light = scene.mainLight();
+  const RenderSettings& settings = scene.settings();
   Put(f, light ? light->direction() : Vector3::down());
   Put(f, light ? light->color : Color::black(), light ? light->intensity : 0.0f);
-  Put(f, RenderSettings::ambientLight);
-  Put(f, RenderSettings::fogColor);
-  bool linear = RenderSettings::fogMode == FogMode::Linear;
-  *f++ = RenderSettings::fog ? 1.0f : 0.0f;
+  Put(f, settings.ambientLight);
+  Put(f, settings.fogColor);
+  bool linear = settings.fogMode == FogMode::Linear;
+  *f++ = settings.fog ? 1.0f : 0.0f;
   *f++ = linear ? 0.0f : 1.0f;
-  *f++ = linear ? RenderSettings::fogStartDistance : RenderSettings::fogDensity;
-  *f++ = RenderSettings::fogEndDistance;
+  *f++ = linear ? settings.fogStartDistance : settings.fogDensity;
+  *f++ = settings.fogEndDistance;
 
   PipelineHandle pipeline;
   const Material* material = nullptr;
@@ -458,17 +456,22 @@ void Graphics::DrawCamera(Camera& camera) {
   device_->EndPass();
 }
 
-void Graphics::RenderFrame() {
+void Graphics::RenderFrame() { DrawFrame(RenderModule::Find()); }
+
+void Graphics::RenderFrame(const RenderModule& scene) { DrawFrame(&scene); }
+
+void Graphics::DrawFrame(const RenderModule* scene) {
   ++frame_;
-  PrepareRenderers();
+  PrepareRenderers(scene);
   cameras_.clear();
-  for (Camera* c : RenderRegistry<Camera>::items())
-    if (c->isActiveAndEnabled()) cameras_.push_back(c);
+  if (scene)
+    for (Camera* c : scene->cameras().items())
+      if (c->isActiveAndEnabled()) cameras_.push_back(c);
   // std::sort, not stable_sort: the latter may take a heap buffer every frame.
   std::sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   bool screenCleared = false;
   for (Camera* c : cameras_) {
-    DrawCamera(*c);
+    DrawCamera(*c, *scene);
     if (!c->targetTexture && c->clearFlags == CameraClearFlags::SolidColor) screenCleared = true;
   }
   DrawOverlays(screenCleared);

@@ -22,6 +22,7 @@ namespace ss {
 class Camera;
 class Engine;
 class MeshRenderer;
+class RenderModule;
 
 class Graphics {
  public:
@@ -37,7 +38,7 @@ class Graphics {
   // False when the built-in shaders failed to build (the log says why).
   bool ok() const { return ok_; }
 
-  // Makes the engine's render step call RenderFrame on the current renderer.
+  // Makes the engine's render step draw its scene through the current renderer.
   static void AttachTo(Engine& engine);
 
   // Window: the size of framebuffer 0 in pixels (call on resize).
@@ -47,9 +48,11 @@ class Graphics {
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
 
-  // One frame: cameras by depth, then overlays.
+  // One frame of the current engine's scene (cameras by depth), then the overlays.
   void RenderFrame();
-  // One camera now, into its target or the screen.
+  // One frame of that engine's scene, then the overlays.
+  void RenderFrame(const RenderModule& scene);
+  // One camera of its engine's scene now, into its target or the screen.
   void RenderCamera(Camera& camera);
 
   // Overlays draw after the cameras, lowest order first, into the screen (the UI). The
@@ -123,12 +126,15 @@ class Graphics {
 
   bool BuildShaders();
   void Sweep();
-  void PrepareRenderers();
+  // Sweeps, then uploads what the scene's renderers and camera targets need (scene null:
+  // none, only the screen).
+  void PrepareRenderers(const RenderModule* scene);
   MeshEntry* SyncMesh(const MeshPtr& mesh);
   TextureHandle SyncTexture(const TexturePtr& texture);
   TargetHandle SyncTarget(const RenderTarget* target);
   PipelineHandle PipelineFor(ShaderKind kind, const Material& material);
-  void DrawCamera(Camera& camera);
+  void DrawCamera(Camera& camera, const RenderModule& scene);
+  void DrawFrame(const RenderModule* scene);
   void DrawOverlays(bool screenCleared);
   void RemoveOverlay(int id);
   void SortOverlays();

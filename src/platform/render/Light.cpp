@@ -1,12 +1,16 @@
 #include "platform/render/Light.h"
 
+#include "platform/render/RenderModule.h"
+
 namespace ss {
 
-Light::~Light() { RenderRegistry<Light>::Remove(this); }
+Light::~Light() { registrySlot_.Leave(); }
+
+void Light::OnEnable() { RenderModule::Of(gameObject()->engine()).lights().Add(this); }
 
 Light* Light::main() {
-  const auto& lights = RenderRegistry<Light>::items();
-  return lights.empty() ? nullptr : lights.front();
+  const RenderModule* scene = RenderModule::Find();
+  return scene ? scene->mainLight() : nullptr;
 }
 
 Vector3 Light::direction() const { return transform().forward(); }

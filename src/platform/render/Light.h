@@ -14,7 +14,8 @@ class Light final : public Component {
   Color color{1.0f, 0.96f, 0.9f, 1};
   float intensity = 1.0f;
 
-  // The light that shades the scene, or null (then only ambient light shows).
+  // The light that shades the current engine's scene, or null (then only ambient light
+  // shows).
   static Light* main();
   // World direction the light travels.
   Vector3 direction() const;
@@ -24,8 +25,8 @@ class Light final : public Component {
   ~Light() override;
 
  protected:
-  void OnEnable() override { RenderRegistry<Light>::Add(this); }
-  void OnDisable() override { RenderRegistry<Light>::Remove(this); }
+  void OnEnable() override;
+  void OnDisable() override { registrySlot_.Leave(); }
 
  private:
   friend class RenderRegistry<Light>;

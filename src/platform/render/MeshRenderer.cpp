@@ -1,12 +1,15 @@
 #include "platform/render/MeshRenderer.h"
 
 #include "platform/render/MeshFilter.h"
+#include "platform/render/RenderModule.h"
 
 namespace ss {
 
 MeshRenderer::MeshRenderer(const MeshRenderer& other) : Component(other), materials_(other.materials_) {}
 
-MeshRenderer::~MeshRenderer() { RenderRegistry<MeshRenderer>::Remove(this); }
+MeshRenderer::~MeshRenderer() { registrySlot_.Leave(); }
+
+void MeshRenderer::OnEnable() { RenderModule::Of(gameObject()->engine()).renderers().Add(this); }
 
 void MeshRenderer::SetSharedMaterials(std::vector<MaterialPtr> materials) {
   materials_ = std::move(materials);

@@ -34,8 +34,8 @@ class MeshRenderer final : public Component {
   MeshFilter* filter() const;
 
  protected:
-  void OnEnable() override { RenderRegistry<MeshRenderer>::Add(this); }
-  void OnDisable() override { RenderRegistry<MeshRenderer>::Remove(this); }
+  void OnEnable() override;
+  void OnDisable() override { registrySlot_.Leave(); }
 
  private:
   friend class RenderRegistry<MeshRenderer>;
