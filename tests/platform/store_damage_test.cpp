@@ -267,6 +267,29 @@ TEST(StoreDamage, AStoreFolderThatIsAFileIsSetAsideAndMadeAgain) {
   }
 }
 
+// Whether a container exists must not depend on whether its file was read yet: a container
+// whose file is damaged beyond its backup, or holds no tag, does not exist, before its
+// first use as after.
+TEST(StoreDamage, AContainerWithoutAGoodFileOrWithoutTagsDoesNotExist) {
+  struct Case {
+    const char* name;
+    std::string file;
+  };
+  for (const Case& c : {Case{"damaged, no backup", test::Damages()[2].apply("{}")},
+                        Case{"no tags", R"({"format":1,"container":"galleryData_3","tags":{}})"}}) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    { SaveStore(dir.str()).SaveInt("galleryData_4?tag=coneID", 1); }
+    test::WriteRaw(dir.str() + "/store/containers/galleryData_3.json", c.file);
+    LogCapture log;
+    SaveStore s(dir.str());
+    EXPECT_FALSE(s.Exists("galleryData_3"));  // before anything read the file
+    EXPECT_FALSE(s.Exists("galleryData_3?tag=coneID"));
+    EXPECT_FALSE(s.Exists("galleryData_3"));
+    EXPECT_TRUE(s.Exists("galleryData_4"));
+  }
+}
+
 TEST(StoreDamage, MissingFileWithABackupIsRestored) {
   // What a crash between the two renames of a write without hard links leaves behind.
   TempDir dir;
