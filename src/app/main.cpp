@@ -5,6 +5,7 @@
 #include "app/Shell.h"
 #include "platform/files/DataDirLock.h"
 #include "platform/files/Files.h"
+#include "platform/input/InputReplay.h"
 #include "platform/log/Log.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +14,15 @@ int main(int argc, char** argv) {
     std::fputs(parsed.message.c_str(), *parsed.exitCode == 0 ? stdout : stderr);
     std::fputc('\n', *parsed.exitCode == 0 ? stdout : stderr);
     return *parsed.exitCode;
+  }
+  // A replay that cannot be used stops the start before the data directory is locked and the
+  // window or renderer made (the shell reads it again for the engine).
+  if (!parsed.options.inputFile.empty()) {
+    std::string error;
+    if (!ss::InputReplay::Load(parsed.options.inputFile, &error)) {
+      ss::Log::Error(error);
+      return 1;
+    }
   }
   ss::ApplyLaunchOptions(parsed.options);
 #ifndef __EMSCRIPTEN__

@@ -1,9 +1,11 @@
 #include "platform/app/LaunchOptions.h"
 
-#include <limits>
-
 #include <CLI/CLI.hpp>
+#include <cmath>
+#include <limits>
+#include <utility>
 
+#include "platform/app/OptionChecks.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/files/Files.h"
@@ -20,7 +22,7 @@ void Describe(CLI::App& app, LaunchOptions& o) {
   app.add_option("--data-dir", o.dataDir, "Persistent data directory (saves, events.jsonl)");
   app.add_flag("--wait-for-data-dir", o.waitForDataDir,
                "Wait while another run uses the data directory instead of stopping with an error");
-  app.add_option("--assets", o.assetDir, "Read-only asset directory")->check(CLI::ExistingDirectory);
+  app.add_option("--assets", o.assetDir, "Read-only asset directory");
   app.add_flag("--headless", o.headless, "Run without a window: fixed frame time, a set number of frames");
   app.add_option("--frames", o.frames, "Frames to run (headless default 300; a window runs until closed)")
       ->check(CLI::Range(1, std::numeric_limits<int>::max()));
@@ -28,14 +30,37 @@ void Describe(CLI::App& app, LaunchOptions& o) {
   app.add_option("--fixed-dt", o.fixedDt, "Headless frame time in seconds")->check(CLI::Range(1e-6, 0.1));
   app.add_option("--seed", o.seed, "Seed of the engine's random generator");
   app.add_option("--channel", o.channel, "Distribution channel the local publisher reports");
-  app.add_option("--publisher", o.publisherFile, "Settings file of the local publisher")->check(CLI::ExistingFile);
-  app.add_option("--autoplay", o.autoplayLevels, "Levels the game plays by itself")->check(CLI::Range(0, std::numeric_limits<int>::max()));
-  app.add_option("--input", o.inputFile, "Scripted pointer and key events to replay (docs/input-replay.md)")
-      ->check(CLI::ExistingFile);
+  app.add_option("--publisher", o.publisherFile, "Settings file of the local publisher");
+  app.add_option("--autoplay", o.autoplayLevels, "Levels the game plays by itself")
+      ->check(CLI::Range(0, std::numeric_limits<int>::max()));
+  app.add_option("--input", o.inputFile, "Scripted pointer and key events to replay (docs/input-replay.md)");
   app.add_option("--screenshot", o.screenshotFile, "PNG of the last frame of a headless run");
   app.add_option("--report", o.reportFile, "JSON summary of the run");
   app.add_option("--scene", o.scene, "Scene to open instead of \"game\"");
 }
+
+// What the parser's checks let through: non-finite frame times (a range check passes NaN)
+// and the paths, which must be good before any work starts. Empty when all are good.
+std::string CheckParsed(const CLI::App& app, const LaunchOptions& o) {
+  auto given = [&](const char* option) { return app.count(option) > 0; };
+  if (given("--fixed-dt") && !std::isfinite(o.fixedDt)) {
+    const auto& raw = app.get_option("--fixed-dt")->results();
+    return "--fixed-dt: " + (raw.empty() ? std::string("the value") : raw.back()) + " is not a number of seconds";
+  }
+  if (given("--data-dir")) {
+    if (std::string why = CheckDataDir("--data-dir", o.dataDir); !why.empty()) return why;
+  }
+  if (given("--assets")) {
+    if (std::string why = CheckAssetDir("--assets", o.assetDir); !why.empty()) return why;
+  }
+  for (const auto& [option, path] : {std::pair{"--input", &o.inputFile}, {"--publisher", &o.publisherFile}}) {
+    if (!given(option)) continue;
+    if (std::string why = CheckInputFile(option, *path); !why.empty()) return why;
+  }
+  return {};
+}
+
+constexpr const char* kHelpHint = " (run with --help to see every option)";
 
 }  // namespace
 
@@ -79,9 +104,15 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
   } catch (const CLI::CallForHelp&) {
     result.exitCode = 0;
     result.message = app.help();
+    return result;
   } catch (const CLI::ParseError& e) {
     result.exitCode = 1;
-    result.message = std::string(e.what()) + "\nRun with --help to see every option.";
+    result.message = std::string(e.what()) + kHelpHint;
+    return result;
+  }
+  if (std::string why = CheckParsed(app, result.options); !why.empty()) {
+    result.exitCode = 1;
+    result.message = why + kHelpHint;
   }
   return result;
 }

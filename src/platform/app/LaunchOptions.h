@@ -9,7 +9,7 @@
 namespace ss {
 
 struct LaunchOptions {
-  std::string dataDir;   // empty: Files picks the platform default
+  std::string dataDir;  // empty: Files picks the platform default
   // Another run holds the data directory: wait for it to end instead of stopping.
   bool waitForDataDir = false;
   std::string assetDir;  // empty: Files picks the default
@@ -50,7 +50,10 @@ std::string ChooseStartScene(const LaunchOptions& options, std::string* message)
 // directories, the engine generator's seed.
 void ApplyLaunchOptions(const LaunchOptions& options);
 
-// Never throws; a bad value gives exitCode 1 and a message naming the option.
+// Never throws; a bad value gives exitCode 1 and a one-line message naming the option. Paths
+// are checked here, before any work (platform/app/OptionChecks.h): input files must be regular
+// files of at most 64 MB, the data directory a folder that can be written (made when
+// missing), the asset folder one holding the game's assets. The data directory is made here.
 CommandLineResult ParseCommandLine(int argc, const char* const* argv);
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args);  // args[0] is the program
 
