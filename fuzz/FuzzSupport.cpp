@@ -141,7 +141,8 @@ std::vector<BundleEntry> WriteBundle(const std::vector<BundleEntry>& entries, co
       fs::create_directories(target, ec);
     } else {
       fs::create_directories(target.parent_path(), ec);
-      if (fs::is_directory(target, ec)) continue;
+      std::error_code absent;
+      if (fs::is_directory(target, absent)) continue;
       std::ofstream out(target, std::ios::binary | std::ios::trunc);
       if (!out) continue;
       out.write(e.bytes.data(), static_cast<std::streamsize>(e.bytes.size()));

@@ -1,19 +1,45 @@
-// The designer's JSON files of assets/config: the same text goes through every loader
-// (flavors, levels, ice creams, dispenser), as each would read a file put in its place.
-// A loader never throws; what it accepts is what a scene can use.
-#include <cmath>
+// The designer's JSON files of assets/config, read both ways the game has:
+//   - one text through every single-file loader (flavors, levels, ice creams, dispenser),
+//     as each would read a file put in its place;
+//   - the whole set through the validating load: a bundle (FuzzSupport.h) of
+//     config/flavors.json, config/levels.json, config/iceCreams.json and
+//     config/dispenser.json (a file the bundle lacks is absent), or one text standing in
+//     for each file in turn beside the shipped others.
+// No loader throws; a refused set says why, and an accepted one keeps the rules the
+// single-file loaders promise.
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <string_view>
 
 #include "FuzzSupport.h"
 #include "content/ConfigLoader.h"
+#include "platform/files/Files.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  ss::fuzz::Setup();
-  std::string_view text(reinterpret_cast<const char*>(data), size);
+namespace {
+
+using Texts = ss::ConfigLoader::DesignerTexts;
+
+const Texts& Shipped() {
+  static const Texts texts{ss::Files::ReadAssetText(ss::ConfigLoader::kFlavorsFile),
+                           ss::Files::ReadAssetText(ss::ConfigLoader::kLevelsFile),
+                           ss::Files::ReadAssetText(ss::ConfigLoader::kIceCreamsFile),
+                           ss::Files::ReadAssetText(ss::ConfigLoader::kDispenserFile)};
+  return texts;
+}
+
+void LoadSet(const Texts& texts) {
+  ss::fuzz::Reach("set");
+  auto result = ss::ConfigLoader::ParseDesignerData(texts);
+  if (!result.ok()) {
+    ss::fuzz::Check(!result.Message().empty(), "designer data refused without a problem named");
+    return;
+  }
+  ss::fuzz::Reach("accepted");
+}
+
+void SingleFiles(std::string_view text) {
   if (nlohmann::json::accept(text.begin(), text.end())) ss::fuzz::Reach("json");
-
   if (auto flavors = ss::ConfigLoader::ParseFlavors(text)) ss::fuzz::Reach("flavors");
   if (auto levels = ss::ConfigLoader::ParseLevels(text)) {
     ss::fuzz::Reach("levels");
@@ -26,5 +52,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (auto& c : creams->iceCreamData) ss::fuzz::Check(!c.stackRadii->empty(), "an ice cream without radii");
   }
   if (auto tuning = ss::ConfigLoader::ParseDispenser(text)) ss::fuzz::Reach("dispenser");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  ss::fuzz::Setup();
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  if (text.substr(0, 3) == "@@ ") {
+    Texts texts;
+    for (auto& e : ss::fuzz::SplitBundle(data, size, "")) {
+      if (e.directory) continue;
+      if (e.path == ss::ConfigLoader::kFlavorsFile) texts.flavors = e.bytes;
+      if (e.path == ss::ConfigLoader::kLevelsFile) texts.levels = e.bytes;
+      if (e.path == ss::ConfigLoader::kIceCreamsFile) texts.iceCreams = e.bytes;
+      if (e.path == ss::ConfigLoader::kDispenserFile) texts.dispenser = e.bytes;
+    }
+    LoadSet(texts);
+    return 0;
+  }
+  SingleFiles(text);
+  const std::string t(text);
+  for (auto member : {&Texts::flavors, &Texts::levels, &Texts::iceCreams, &Texts::dispenser}) {
+    Texts texts = Shipped();
+    texts.*member = t;
+    LoadSet(texts);
+  }
   return 0;
 }

@@ -91,6 +91,7 @@ std::string JournalOf(const std::vector<std::string>& payloads) {
 // container documents and files, and the files outside the store (as path keys).
 struct Keys {
   std::set<std::string> names;
+  std::set<std::string> containerFiles;  // names of the containers/ files
   void Add(std::string key) {
     if (names.size() < kMaxKeys) names.insert(std::move(key));
   }
@@ -131,7 +132,11 @@ Keys KeysOf(const std::vector<ss::fuzz::BundleEntry>& entries, const std::string
     keys.FromDocument(json::parse(e.bytes, nullptr, false));
     std::string file = e.path.substr(e.path.rfind('/') + 1);
     if (StartsWith(e.path, "store/containers/") && EndsWith(file, ".json")) {
-      if (auto name = Unescape(file.substr(0, file.size() - 5))) keys.Add(*name);
+      if (auto name = Unescape(file.substr(0, file.size() - 5))) {
+        keys.Add(*name);
+        keys.containerFiles.insert(*name);
+        keys.Add(*name + "?tag=probe");
+      }
     } else if (StartsWith(e.path, "store/images/") && EndsWith(file, ".png")) {
       if (auto name = Unescape(file.substr(0, file.size() - 4))) keys.Add(*name);
     }
@@ -246,9 +251,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     ss::SaveStore store(dataDir);
     ss::fuzz::Reach("open");
+    // Whether a container exists does not depend on whether its file was read yet (a read
+    // of one of its tags, below, reads it).
+    std::map<std::string, bool> existed;
+    for (const auto& name : keys.containerFiles) existed[name] = store.Exists(name);
     for (const auto& key : keys.names) {
       auto values = ReadAll(store, key);
       if (!values.empty()) saved.values[key] = std::move(values);
+    }
+    for (const auto& [name, was] : existed) {
+      ss::fuzz::Check(store.Exists(name) == was,
+                      "container \"" + name + "\" exists before its file is read, not after");
     }
     // What this run writes replaces whatever the bundle had under these keys.
     for (const char* key : {"fuzz-ack", "fuzz-box?tag=ack", "fuzz-picture"}) saved.values.erase(key);
