@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/files/FileError.h"
 #include "platform/log/Log.h"
 
 #ifdef __EMSCRIPTEN__
@@ -181,6 +182,12 @@ std::optional<std::vector<std::uint8_t>> Files::ReadBytes(const std::string& pat
 std::optional<std::string> Files::ReadAssetText(const std::string& relative) { return ReadText(AssetPath(relative)); }
 
 bool Files::WriteAtomic(const std::string& path, const void* data, std::size_t size) {
+  // The hint comes from the error code: this writes screenshots and reports wherever they
+  // were asked for, not only into the data directory.
+  auto fail = [&](int code) {
+    Log::Error(FileError::Message("cannot write", path, code));
+    return false;
+  };
   std::string dir = Parent(path);
   if (!dir.empty()) CreateDirectory(dir);
   // A unique temporary name per writer, so a background save and a foreground save never
@@ -188,20 +195,16 @@ bool Files::WriteAtomic(const std::string& path, const void* data, std::size_t s
   static std::atomic<unsigned> counter{0};
   std::string tmp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    Log::Error("cannot write " + path + ": " + std::strerror(errno) + " (check the data directory's permissions)");
-    return false;
-  }
-  bool ok = WriteAll(fd, data, size);
+  if (fd < 0) return fail(errno);
+  int code = WriteAll(fd, data, size) ? 0 : errno;
 #ifndef __EMSCRIPTEN__
-  ok = ok && ::fsync(fd) == 0;
+  if (code == 0 && ::fsync(fd) != 0) code = errno;
 #endif
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    Log::Error("cannot write " + path + ": " + std::strerror(errno) + " (is the disk full?)");
+  if (::close(fd) != 0 && code == 0) code = errno;
+  if (code == 0 && ::rename(tmp.c_str(), path.c_str()) != 0) code = errno;
+  if (code != 0) {
     ::unlink(tmp.c_str());
-    return false;
+    return fail(code);
   }
   SyncDirectory(dir);
   RequestPersist();

@@ -29,8 +29,6 @@ std::string TempName(const std::string& path) {
   return path + std::string(kTempMarker) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
 }
 
-std::string Errno(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
-
 std::string ParentDir(const std::string& path) {
   auto slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -53,33 +51,31 @@ bool DurableFile::Write(const std::string& path, const void* data, std::size_t s
     if (error) *error = std::move(why);
     return false;
   };
+  // Every message names the file and takes its hint from the error code.
+  auto failWith = [&](int code) { return fail(FileError::Message("cannot write", path, code)); };
   const std::string dir = ParentDir(path);
-  if (!Files::DirectoryExists(dir) && !Files::CreateDirectory(dir)) return fail("cannot create folder " + dir);
+  int made = 0;
+  if (!Files::DirectoryExists(dir) && !Files::CreateDirectory(dir, &made)) {
+    return fail("cannot write " + path + ": " + FileError::Message("cannot make the folder", dir, made));
+  }
 
   struct stat current;
   const bool present = ::lstat(path.c_str(), &current) == 0;
   // A folder where the file belongs stays where it is: the rename would fail anyway, and
   // the no-hard-link fallback below would move the folder in as the backup.
-  if (present && S_ISDIR(current.st_mode)) return fail(FileError::Message("cannot write", path, EISDIR));
+  if (present && S_ISDIR(current.st_mode)) return failWith(EISDIR);
 
   const std::string tmp = TempName(path);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return fail(Errno("cannot create a temporary file"));
-  bool ok = Files::WriteAll(fd, data, size);
-  std::string why = ok ? "" : Errno("write failed (is the disk full?)");
+  if (fd < 0) return failWith(errno);
+  int code = Files::WriteAll(fd, data, size) ? 0 : errno;
 #ifndef __EMSCRIPTEN__
-  if (ok && ::fsync(fd) != 0) {
-    ok = false;
-    why = Errno("fsync failed");
-  }
+  if (code == 0 && ::fsync(fd) != 0) code = errno;
 #endif
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    why = Errno("close failed");
-  }
-  if (!ok) {
+  if (::close(fd) != 0 && code == 0) code = errno;
+  if (code != 0) {
     ::unlink(tmp.c_str());
-    return fail(why);
+    return failWith(code);
   }
 
   if (keepBackup && present) {
@@ -95,9 +91,9 @@ bool DurableFile::Write(const std::string& path, const void* data, std::size_t s
     }
   }
   if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::string reason = Errno("rename failed");
+    code = errno;
     ::unlink(tmp.c_str());
-    return fail(reason);
+    return failWith(code);
   }
   SyncDirectory(dir);
   Files::RequestPersist();

@@ -107,9 +107,10 @@ bool PreferenceStore::Flush() {
       return true;
     }
   } catch (const std::exception& e) {
-    error = std::string("cannot encode: ") + e.what();
+    error = "cannot encode " + path_ + ": " + e.what();
   }
-  Log::Error("preference store: cannot write " + path_ + ": " + error + " (changes kept for the next flush)");
+  // The error names the file and the reason.
+  Log::Error("preference store: " + error + " (changes kept for the next flush)");
   return false;
 }
 

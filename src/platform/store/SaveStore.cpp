@@ -663,7 +663,9 @@ std::optional<json> SaveStore::LoadCell(std::string_view key, StoreType type) {
       auto it = keys_.find(k.name);
       if (it == keys_.end()) {
         if (images_.count(k.name)) return wrongType(StoreType::Image);
-        if (containers_.count(k.name)) return fail("it is a container; load one of its tags");
+        if (Container* c = FindContainer(k.name); c && !c->tags.empty()) {
+          return fail("it is a container; load one of its tags");
+        }
         return fail("the key does not exist");
       }
       cell = &*it;
@@ -785,7 +787,13 @@ bool SaveStore::Exists(std::string_view key) {
       Log::Error(std::string(kWhat) + "cannot test " + Quote(key) + ": " + k.error);
       return false;
     case KeyKind::Path: return Files::FileExists(k.path);
-    case KeyKind::Plain: return keys_.contains(k.name) || images_.count(k.name) || containers_.count(k.name);
+    case KeyKind::Plain: {
+      if (keys_.contains(k.name) || images_.count(k.name)) return true;
+      // Read the container's file if this is its first use: one damaged beyond its backup
+      // is dropped, and one without tags does not exist either.
+      Container* c = FindContainer(k.name);
+      return c && !c->tags.empty();
+    }
     case KeyKind::Tagged: {
       Container* c = FindContainer(k.name);
       return c && c->tags.contains(k.tag);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -16,8 +17,6 @@ namespace ss {
 namespace {
 
 constexpr std::uint8_t kMagic[8] = {'S', 'S', 'J', 'R', 'N', 'L', 1, 0};
-
-std::string Errno(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
 bool PWriteAll(int fd, const void* data, std::size_t size, off_t at) {
   auto* p = static_cast<const char*>(data);
@@ -43,6 +42,48 @@ bool DataSync(int fd) {
 #endif
 }
 
+// What a journal that failed its checks may have held beyond the store files, for the
+// message that sets it aside.
+std::string WhatIsLost(const std::vector<std::uint8_t>* bytes, std::size_t recordHeader) {
+  const std::string unknown = "any updates it held that were not yet in the store files are lost";
+  const std::string none = "it held no update that is not in the store files, so nothing is lost";
+  constexpr std::size_t first = StoreJournal::kHeaderSize;
+  if (!bytes || bytes->size() < first + recordHeader) return unknown;
+  const std::uint8_t* b = bytes->data();
+  auto recordAt = [&](std::size_t at, std::uint64_t* epoch) {
+    std::uint32_t length, crc;
+    std::memcpy(&length, b + at, 4);
+    std::memcpy(epoch, b + at + 4, 8);
+    std::memcpy(&crc, b + at + 12, 4);
+    if (length > bytes->size() - at - recordHeader) return std::size_t{0};
+    std::uint32_t check = DurableFile::Crc32(b + at, 12);
+    return DurableFile::Crc32(b + at + recordHeader, length, check) == crc ? recordHeader + length : 0;
+  };
+  std::uint32_t headerCrc = 0;
+  std::memcpy(&headerCrc, b + 16, 4);
+  if (std::memcmp(b, kMagic, 8) == 0 && DurableFile::Crc32(b, 16) == headerCrc) {
+    // The epoch is known: appends start at the first slot after every retirement, so the
+    // live records are the run of that epoch from there.
+    std::uint64_t live;
+    std::memcpy(&live, b + 8, 8);
+    int count = 0;
+    std::uint64_t epoch = 0;
+    for (std::size_t at = first, n; at + recordHeader <= bytes->size() && (n = recordAt(at, &epoch)) && epoch == live;
+         at += n) {
+      ++count;
+    }
+    if (count == 0) return none;
+    return "the " + std::to_string(count) + (count == 1 ? " update" : " updates") +
+           " it held that were not yet in the store files are lost";
+  }
+  // No epoch to go by. Retiring clears the first record's header, so zeros there mean
+  // nothing was appended since; a record that checks out there was.
+  if (std::all_of(b + first, b + first + recordHeader, [](std::uint8_t v) { return v == 0; })) return none;
+  std::uint64_t epoch;
+  if (recordAt(first, &epoch)) return "the updates it held that were not yet in the store files are lost";
+  return unknown;
+}
+
 }  // namespace
 
 StoreJournal::~StoreJournal() {
@@ -50,14 +91,17 @@ StoreJournal::~StoreJournal() {
 }
 
 bool StoreJournal::WriteHeader(std::string* error) {
-  std::uint8_t header[20];
+  // The header, and zeros over the first record's header: retired records then start with
+  // a blank slot, so even a journal whose header is later damaged tells whether anything
+  // was appended since (see WhatIsLost).
+  std::uint8_t header[kHeaderSize + kRecordHeader] = {};
   std::memcpy(header, kMagic, 8);
   std::memcpy(header + 8, &epoch_, 8);
   std::uint32_t crc = DurableFile::Crc32(header, 16);
   std::memcpy(header + 16, &crc, 4);
-  // 20 bytes inside the first sector: the device writes them whole or not at all.
+  // 80 bytes inside the first sector: the device writes them whole or not at all.
   if (!PWriteAll(fd_, header, sizeof header, 0) || !DataSync(fd_)) {
-    if (error) *error = Errno("cannot write the journal header");
+    if (error) *error = FileError::Message("cannot write the header of", path_, errno);
     return false;
   }
   return true;
@@ -74,14 +118,15 @@ bool StoreJournal::Create(const std::string& path, std::string* error) {
   if (!DurableFile::Write(path, zeros.data(), zeros.size(), false, error)) return false;
   fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
   if (fd_ < 0) {
-    if (error) *error = Errno("cannot open the journal");
+    if (error) *error = FileError::Message("cannot open", path, errno);
     return false;
   }
   offset_ = kHeaderSize;
   return true;
 }
 
-bool StoreJournal::SetAsideAndCreate(const std::string& path, const std::string& why, std::string* error) {
+bool StoreJournal::SetAsideAndCreate(const std::string& path, const std::string& why,
+                                     const std::vector<std::uint8_t>* bytes, std::string* error) {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   std::string aside = DurableFile::SetAside(path);
@@ -89,28 +134,30 @@ bool StoreJournal::SetAsideAndCreate(const std::string& path, const std::string&
     if (error) *error = "journal " + path + " " + why + ", and it cannot be moved aside";
     return false;
   }
-  Log::Error("save store: journal " + path + " " + why + "; set aside as " + aside +
-             "; changes since the store files were last brought up to date are lost");
+  Log::Error("save store: journal " + path + " " + why + "; set aside as " + aside + "; " +
+             WhatIsLost(bytes, kRecordHeader));
   return Create(path, error);
 }
 
 bool StoreJournal::Open(const std::string& path, std::vector<std::string>& records, std::string* error) {
   records.clear();
+  path_ = path;
   fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
   if (fd_ < 0) {
     // Only a journal that is not there is made anew in silence; one that is there but
     // cannot be opened is damage, reported with its reason.
     if (errno == ENOENT) return Create(path, error);
-    return SetAsideAndCreate(path, "cannot be opened (" + FileError::Describe(errno) + ")", error);
+    return SetAsideAndCreate(path, "cannot be opened (" + FileError::Describe(errno) + ")", nullptr, error);
   }
   int readError = 0;
   auto bytes = DurableFile::ReadAll(path, &readError);
-  if (!bytes) return SetAsideAndCreate(path, "cannot be read (" + FileError::Describe(readError) + ")", error);
+  if (!bytes) return SetAsideAndCreate(path, "cannot be read (" + FileError::Describe(readError) + ")", nullptr, error);
   std::uint32_t crc = 0;
   if (bytes->size() >= 20) std::memcpy(&crc, bytes->data() + 16, 4);
   if (bytes->size() != kCapacity || std::memcmp(bytes->data(), kMagic, 8) != 0 ||
       DurableFile::Crc32(bytes->data(), 16) != crc) {
-    return SetAsideAndCreate(path, "is damaged", error);
+    return SetAsideAndCreate(path, bytes->size() == kCapacity ? "is damaged" : "is damaged (it has the wrong size)",
+                             &*bytes, error);
   }
   std::memcpy(&epoch_, bytes->data() + 8, 8);
   std::size_t at = kHeaderSize;
@@ -145,7 +192,7 @@ bool StoreJournal::Append(const std::string& payload, std::string* error) {
   std::memcpy(record.data() + 12, &crc, 4);
   std::memcpy(record.data() + kRecordHeader, payload.data(), payload.size());
   if (!PWriteAll(fd_, record.data(), record.size(), static_cast<off_t>(offset_)) || !DataSync(fd_)) {
-    if (error) *error = Errno("cannot append to the journal (is the disk full?)");
+    if (error) *error = FileError::Message("cannot append to", path_, errno);
     return false;
   }
   offset_ += record.size();

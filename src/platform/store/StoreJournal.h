@@ -11,7 +11,8 @@
 //   64  records: u32 payload length, u64 epoch, u32 CRC-32 of (length, epoch, payload), payload
 // Only records of the header's epoch, read in order up to the first one that does not
 // check out (a torn append), count. Reset() bumps the epoch once the documents are on disk,
-// which retires every record at once.
+// which retires every record at once, and zeroes the first record's header, so a journal
+// holding no pending update has zeros at 64 even if its header is damaged later.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,9 +49,12 @@ class StoreJournal {
   static constexpr std::size_t kRecordHeader = 4 + 8 + 4;
   bool Create(const std::string& path, std::string* error);
   // Logs why the journal at `path` cannot be used, moves it aside and makes a new one.
-  bool SetAsideAndCreate(const std::string& path, const std::string& why, std::string* error);
+  // `bytes` is what could be read of it, to tell whether updates are lost.
+  bool SetAsideAndCreate(const std::string& path, const std::string& why, const std::vector<std::uint8_t>* bytes,
+                         std::string* error);
   bool WriteHeader(std::string* error);
 
+  std::string path_;
   int fd_ = -1;
   std::uint64_t epoch_ = 1;
   std::size_t offset_ = kHeaderSize;
