@@ -112,6 +112,30 @@ TEST(CommandLine, BadValuesAreRefusedWithAMessage) {
   }
 }
 
+// A value that is not a number at all is called that, not "out of range": the person
+// typed a word, not a number too big or too small.
+TEST(CommandLine, AValueThatIsNotANumberIsNotCalledOutOfRange) {
+  const std::vector<BadCase> cases = {
+      {{"--frames", "ten"}, "--frames"},      {{"--frames", "1e9x"}, "--frames"},
+      {{"--fixed-dt", "fast"}, "--fixed-dt"}, {{"--fixed-dt", "0.01s"}, "--fixed-dt"},
+      {{"--autoplay", "many"}, "--autoplay"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.front() + " '" + c.args.back() + "'");
+    auto r = Parse(c.args);
+    ASSERT_TRUE(r.exitCode);
+    EXPECT_EQ(*r.exitCode, 1);
+    EXPECT_NE(r.message.find(c.mentions), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find(c.args.back()), std::string::npos) << "names the value: " << r.message;
+    EXPECT_NE(r.message.find("not a"), std::string::npos) << r.message;
+    EXPECT_EQ(r.message.find("range"), std::string::npos) << r.message;
+  }
+  // A number outside the range still says so.
+  auto outside = Parse({"--frames", "0"});
+  ASSERT_TRUE(outside.exitCode);
+  EXPECT_NE(outside.message.find("range"), std::string::npos) << outside.message;
+}
+
 // Files and folders named on the command line are checked before any work: an input file
 // is a regular file of at most 64 MB (a FIFO would block the start for ever, /dev/zero would
 // grow until the kernel ends the program), the data directory is a folder the program can
