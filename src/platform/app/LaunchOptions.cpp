@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <utility>
 
@@ -18,6 +19,24 @@ LaunchOptions& CurrentSlot() {
   return options;
 }
 
+// A word where a number belongs is "not a number": checked before the range, which calls
+// any text it cannot read "not in range".
+CLI::Validator NumberCheck(bool whole) {
+  return CLI::Validator(
+      [whole](std::string& value) -> std::string {
+        const char* text = value.c_str();
+        char* end = nullptr;
+        if (whole) {
+          (void)std::strtoll(text, &end, 10);
+        } else {
+          (void)std::strtod(text, &end);
+        }
+        if (end != text && *end == '\0') return {};
+        return value + (whole ? " is not a whole number" : " is not a number");
+      },
+      "");
+}
+
 void Describe(CLI::App& app, LaunchOptions& o) {
   app.add_option("--data-dir", o.dataDir, "Persistent data directory (saves, events.jsonl)");
   app.add_flag("--wait-for-data-dir", o.waitForDataDir,
@@ -25,13 +44,17 @@ void Describe(CLI::App& app, LaunchOptions& o) {
   app.add_option("--assets", o.assetDir, "Read-only asset directory");
   app.add_flag("--headless", o.headless, "Run without a window: fixed frame time, a set number of frames");
   app.add_option("--frames", o.frames, "Frames to run (headless default 300; a window runs until closed)")
+      ->check(NumberCheck(true))
       ->check(CLI::Range(1, std::numeric_limits<int>::max()));
   // Above a tenth of a second the game would see the same capped frames a window gives.
-  app.add_option("--fixed-dt", o.fixedDt, "Headless frame time in seconds")->check(CLI::Range(1e-6, 0.1));
+  app.add_option("--fixed-dt", o.fixedDt, "Headless frame time in seconds")
+      ->check(NumberCheck(false))
+      ->check(CLI::Range(1e-6, 0.1));
   app.add_option("--seed", o.seed, "Seed of the engine's random generator");
   app.add_option("--channel", o.channel, "Distribution channel the local publisher reports");
   app.add_option("--publisher", o.publisherFile, "Settings file of the local publisher");
   app.add_option("--autoplay", o.autoplayLevels, "Levels the game plays by itself")
+      ->check(NumberCheck(true))
       ->check(CLI::Range(0, std::numeric_limits<int>::max()));
   app.add_option("--input", o.inputFile, "Scripted pointer and key events to replay (docs/input-replay.md)");
   app.add_option("--screenshot", o.screenshotFile, "PNG of the last frame of a headless run");
