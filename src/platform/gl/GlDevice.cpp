@@ -18,6 +18,13 @@ GLenum Usage(BufferUsage u) {
   return GL_STATIC_DRAW;
 }
 
+#ifdef __EMSCRIPTEN__
+// WebGL 2 only polls a fence; the browser paces frames itself.
+constexpr GLuint64 kFenceWaitNs = 0;
+#else
+constexpr GLuint64 kFenceWaitNs = 1'000'000'000;
+#endif
+
 GLuint Compile(GLenum stage, const std::string& source, const std::string& label) {
   GLuint s = glCreateShader(stage);
   const char* text = source.c_str();
@@ -54,6 +61,7 @@ GlDevice::GlDevice() : buffers_(16384), textures_(4096), shaders_(64), pipelines
 GlDevice::~GlDevice() {
   if (!ok_) return;
   // Resources still alive are deleted with the context; only our own helpers are freed.
+  for (const Fence& f : fences_) glDeleteSync(f.sync);
   if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
   if (samplers_[0]) glDeleteSamplers(2, samplers_);
 }
@@ -589,7 +597,25 @@ void GlDevice::Completed(std::uint64_t batch) {
   });
 }
 
-void GlDevice::EndFrame() { ++batch_; }
+void GlDevice::EndFrame() {
+  // Close the frame: a fence marks its end and the flush hands its commands to the GPU.
+  // Without the flush nothing has to present a headless frame, and a driver may keep
+  // every frame's commands, and the storage they read, until a read-back.
+  GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();
+  if (fence) fences_.push_back({fence, batch_});
+  ++batch_;
+  // Frames the GPU has finished release what they held; beyond a few frames in flight
+  // wait for the oldest, so a CPU running ahead cannot queue without bound.
+  while (!fences_.empty()) {
+    GLuint64 timeout = fences_.size() > kMaxFramesInFlight ? kFenceWaitNs : 0;
+    GLenum status = glClientWaitSync(fences_.front().sync, 0, timeout);
+    if (status != GL_ALREADY_SIGNALED && status != GL_CONDITION_SATISFIED) break;
+    Completed(fences_.front().batch);
+    glDeleteSync(fences_.front().sync);
+    fences_.erase(fences_.begin());
+  }
+}
 
 void GlDevice::ContextLost() {
   // The names died with the old context; deleting them would hit whatever the new
@@ -604,7 +630,8 @@ void GlDevice::ContextLost() {
   pipeline_ = nullptr;
   shader_ = nullptr;
   ok_ = false;
-  // What the driver kept for queued draws went with the context.
+  // What the driver kept for queued draws went with the context, and so did the fences.
+  fences_.clear();
   Completed(batch_++);
 }
 

@@ -105,6 +105,10 @@ class GlDevice final : public GfxDevice {
     bool hasDepth = true;
     std::uint64_t lastUse = 0;
   };
+  struct Fence {
+    GLsync sync;
+    std::uint64_t batch;
+  };
   // Storage given up while draws of batch `lastUse` (or earlier) may still read it.
   struct Retained {
     std::size_t GpuMemory::*kind;
@@ -147,6 +151,7 @@ class GlDevice final : public GfxDevice {
   std::uint64_t batch_ = 1;
   std::uint64_t completed_ = 0;
   std::vector<Retained> retained_;
+  std::vector<Fence> fences_;  // frames handed to the GPU and not yet known done, oldest first
 };
 
 }  // namespace ss
