@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -231,6 +232,28 @@ std::shared_ptr<iceCreamConfig> ReadIceCreams(std::string_view text, std::string
   return cfg;
 }
 
+std::shared_ptr<coneConfig> ReadCones(std::string_view text, std::string_view file,
+                                      std::vector<ConfigProblem>& problems) {
+  Reader r(file, problems);
+  auto doc = r.Document(text);
+  const json* list = doc ? r.Records(*doc, "coneData") : nullptr;
+  if (!list) return nullptr;
+  auto cfg = std::make_shared<coneConfig>();
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    const json& c = (*list)[i];
+    r.SetRecord(ConfigValidator::ConeRecord(i, NameOf(c, "coneName")));
+    coneData& d = cfg->coneData.emplace_back();
+    if (!r.IsRecord(c)) continue;
+    r.Text(c, "coneName", d.coneName);
+    r.Text(c, "coneNameCN", d.coneNameCN);
+    r.Int(c, "tier", d.tier);
+    r.Colour(c, "waferColor", d.waferColor);
+    r.Colour(c, "patternColor", d.patternColor);
+    r.Colour(c, "rimColor", d.rimColor);
+  }
+  return cfg;
+}
+
 std::optional<DispenserTuning> ReadDispenser(std::string_view text, std::string_view file,
                                              std::vector<ConfigProblem>& problems) {
   Reader r(file, problems);
@@ -273,11 +296,13 @@ bool Follows(const ConfigProblem& check, std::span<const ConfigProblem> read) {
 }
 
 int FileRank(const std::string& file) {
-  const char* const order[] = {ConfigLoader::kFlavorsFile, ConfigLoader::kLevelsFile, ConfigLoader::kIceCreamsFile,
-                               ConfigLoader::kDispenserFile};
-  for (int i = 0; i < 4; ++i)
+  const char* const order[] = {ConfigLoader::kFlavorsFile,        ConfigLoader::kLevelsFile,
+                               ConfigLoader::kLevelsHuaweiSdFile, ConfigLoader::kIceCreamsFile,
+                               ConfigLoader::kConesFile,          ConfigLoader::kDispenserFile};
+  const int n = static_cast<int>(std::size(order));
+  for (int i = 0; i < n; ++i)
     if (file == order[i]) return i;
-  return 4;
+  return n;
 }
 
 }  // namespace
@@ -297,10 +322,18 @@ DesignerDataResult ConfigLoader::ParseDesignerData(const DesignerTexts& texts) {
     data.levels = ReadLevels(*texts.levels, kLevelsFile, problems, false);
   else
     absent(kLevelsFile);
+  if (texts.levelsHuaweiSd)
+    data.levelsHuaweiSd = ReadLevels(*texts.levelsHuaweiSd, kLevelsHuaweiSdFile, problems, false);
+  else
+    absent(kLevelsHuaweiSdFile);
   if (texts.iceCreams)
     data.shapes = ReadIceCreams(*texts.iceCreams, kIceCreamsFile, problems, false);
   else
     absent(kIceCreamsFile);
+  if (texts.cones)
+    data.cones = ReadCones(*texts.cones, kConesFile, problems);
+  else
+    absent(kConesFile);
   std::optional<DispenserTuning> tuning;
   const bool builtIn = !texts.dispenser;
   if (builtIn) {
@@ -310,9 +343,16 @@ DesignerDataResult ConfigLoader::ParseDesignerData(const DesignerTexts& texts) {
     tuning = ReadDispenser(*texts.dispenser, kDispenserFile, problems);
   }
 
-  ConfigValidator::Input in{data.flavors.get(), data.levels.get(), data.shapes.get(), tuning ? &*tuning : nullptr,
-                            builtIn};
+  ConfigValidator::Input in;
+  in.flavors = data.flavors.get();
+  in.levels = data.levels.get();
+  in.levelsHuaweiSd = data.levelsHuaweiSd.get();
+  in.shapes = data.shapes.get();
+  in.cones = data.cones.get();
+  in.dispenser = tuning ? &*tuning : nullptr;
+  in.dispenserBuiltIn = builtIn;
   const std::vector<ConfigProblem> read = problems;
+  in.known = read;
   for (ConfigProblem& p : ConfigValidator::Check(in))
     if (!Follows(p, read)) problems.push_back(std::move(p));
   if (problems.empty()) {
@@ -333,6 +373,8 @@ DesignerDataResult ConfigLoader::LoadDesignerData() {
   texts.levels = Files::ReadAssetText(kLevelsFile);
   texts.iceCreams = Files::ReadAssetText(kIceCreamsFile);
   texts.dispenser = Files::ReadAssetText(kDispenserFile);
+  texts.levelsHuaweiSd = Files::ReadAssetText(kLevelsHuaweiSdFile);
+  texts.cones = Files::ReadAssetText(kConesFile);
   return ParseDesignerData(texts);
 }
 
@@ -358,6 +400,12 @@ std::optional<DispenserTuning> ConfigLoader::ParseDispenser(std::string_view tex
   std::vector<ConfigProblem> problems;
   auto t = ReadDispenser(text, source, problems);
   return Checked(problems, std::move(t));
+}
+
+std::shared_ptr<coneConfig> ConfigLoader::ParseCones(std::string_view text, std::string_view source) {
+  std::vector<ConfigProblem> problems;
+  auto cfg = ReadCones(text, source, problems);
+  return Checked(problems, std::move(cfg));
 }
 
 std::shared_ptr<flavorConfig> ConfigLoader::LoadFlavors() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "content/ConfigLoader.h"
 
@@ -102,9 +103,9 @@ void CheckShapes(const iceCreamConfig& cfg, std::vector<ConfigProblem>& out) {
   }
 }
 
-void CheckLevels(const levelConfig& cfg, const flavorConfig* flavors, const iceCreamConfig* shapes, int tapCount,
-                 std::vector<ConfigProblem>& out) {
-  FileCheck check(ConfigLoader::kLevelsFile, out);
+void CheckLevels(const char* file, const levelConfig& cfg, const flavorConfig* flavors, const iceCreamConfig* shapes,
+                 int tapCount, std::vector<ConfigProblem>& out) {
+  FileCheck check(file, out);
   const auto& list = cfg.levelData;
   const auto taps = static_cast<std::size_t>(tapCount);
   if (list.empty()) check.Problem("", "levelData", "no levels; level 1 plays the first entry");
@@ -145,8 +146,93 @@ void CheckLevels(const levelConfig& cfg, const flavorConfig* flavors, const iceC
   }
 }
 
-void CheckDispenser(const DispenserTuning& t, bool builtIn, const levelConfig* levels, const iceCreamConfig* shapes,
-                    std::vector<ConfigProblem>& out) {
+std::string List(const std::vector<int>& v) {
+  std::string s = "[";
+  for (std::size_t i = 0; i < v.size(); ++i) s += (i ? ", " : "") + std::to_string(v[i]);
+  return s + "]";
+}
+
+// The channel's level k shows the target model baked for designed level
+// HuaweiSdModelLevel(k): it must pour what that model shows.
+// `flawed`: designed levels with a problem of their own; comparing with them says nothing new.
+void CheckHuaweiSd(const levelConfig& channel, const levelConfig& designed, const std::vector<bool>& flawed,
+                   std::vector<ConfigProblem>& out) {
+  FileCheck check(ConfigLoader::kLevelsHuaweiSdFile, out);
+  const std::size_t n = channel.levelData.size(), models = designed.levelData.size();
+  if (n < static_cast<std::size_t>(kHuaweiSdMinLevels))
+    check.Problem("", "levelData",
+                  "has " + Count(n, "level", "levels") + "; the channel swaps target models 0 to " +
+                      std::to_string(kHuaweiSdSwapCount - 1) + " with " + std::to_string(kHuaweiSdSwapOffset) + " to " +
+                      std::to_string(kHuaweiSdMinLevels - 1) + ", so it needs at least " +
+                      std::to_string(kHuaweiSdMinLevels));
+  // An empty designed list is reported on its own.
+  if (n > models && models > 0)
+    check.Problem("", "levelData",
+                  "has " + Count(n, "level", "levels") + " but " + ConfigLoader::kLevelsFile + " " +
+                      Count(models, "level", "levels") + "; there is one target model per designed level");
+  for (std::size_t k = 0; k < n; ++k) {
+    const auto m = static_cast<std::size_t>(HuaweiSdModelLevel(static_cast<int>(k)));
+    if (m >= models || flawed[m]) continue;
+    const levelData& l = channel.levelData[k];
+    const levelData& d = designed.levelData[m];
+    const std::string rec = ConfigValidator::LevelRecord(k);
+    const std::string shows = "; this level shows the target model of " + ConfigValidator::LevelRecord(m) + " of " +
+                              ConfigLoader::kLevelsFile + ", which has ";
+    if (l.flavors != d.flavors) check.Problem(rec, "flavors", List(l.flavors) + " differs" + shows + List(d.flavors));
+    if (l.iceCreamType != d.iceCreamType)
+      check.Problem(rec, "iceCreamType",
+                    std::to_string(l.iceCreamType) + " differs" + shows + std::to_string(d.iceCreamType));
+    // The model shows the taps' shares of the pour: the same up to scale.
+    const std::vector<int>& lt = *l.flavorTargets;
+    const std::vector<int>& dt = *d.flavorTargets;
+    long long ls = 0, ds = 0;
+    for (int t : lt) ls += t;
+    for (int t : dt) ds += t;
+    bool same = lt.size() == dt.size() && ls > 0 && ds > 0;
+    for (std::size_t t = 0; same && t < lt.size(); ++t)
+      same = static_cast<long long>(lt[t]) * ds == static_cast<long long>(dt[t]) * ls;
+    if (!same && ls > 0 && ds > 0)
+      check.Problem(rec, "flavorTargets", List(lt) + " is not in the proportions" + shows + List(dt));
+  }
+}
+
+void CheckCones(const coneConfig& cfg, std::vector<ConfigProblem>& out) {
+  FileCheck check(ConfigLoader::kConesFile, out);
+  const auto& list = cfg.coneData;
+  constexpr int kCount = coneConfig::kConesPerTier * coneConfig::kTierCount;
+  if (list.size() != static_cast<std::size_t>(kCount))
+    check.Problem("", "coneData",
+                  "has " + Count(list.size(), "cone", "cones") + "; the shop shows " + std::to_string(kCount) + " (" +
+                      std::to_string(coneConfig::kTierCount) + " tiers of " +
+                      std::to_string(coneConfig::kConesPerTier) + ")");
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const coneData& c = list[i];
+    const std::string rec = ConfigValidator::ConeRecord(i, c.coneName);
+    if (c.coneName.empty()) check.Problem(rec, "coneName", "is empty; the shop's card shows it");
+    if (c.coneNameCN.empty()) check.Problem(rec, "coneNameCN", "is empty; the shop's card shows it");
+    const int tier = static_cast<int>(i) / coneConfig::kConesPerTier;
+    if (c.tier != tier)
+      check.Problem(rec, "tier",
+                    std::to_string(c.tier) + " is not " + std::to_string(tier) + "; the shop's page " +
+                        std::to_string(tier + 1) + " holds cones " + std::to_string(tier * coneConfig::kConesPerTier) +
+                        " to " + std::to_string(tier * coneConfig::kConesPerTier + coneConfig::kConesPerTier - 1));
+    check.Colour(rec, "waferColor", c.waferColor);
+    check.Colour(rec, "patternColor", c.patternColor);
+    check.Colour(rec, "rimColor", c.rimColor);
+    // Cones differ only by colour here: two with the same three look the same.
+    for (std::size_t j = 0; j < i; ++j)
+      if (list[j].waferColor == c.waferColor && list[j].patternColor == c.patternColor &&
+          list[j].rimColor == c.rimColor) {
+        check.Problem(rec, "waferColor",
+                      "the wafer, pattern and rim colours are those of " +
+                          ConfigValidator::ConeRecord(j, list[j].coneName) + "; the two cones would look the same");
+        break;
+      }
+  }
+}
+
+void CheckDispenser(const DispenserTuning& t, bool builtIn, std::initializer_list<const levelConfig*> levelSets,
+                    const iceCreamConfig* shapes, std::vector<ConfigProblem>& out) {
   FileCheck check(ConfigLoader::kDispenserFile, out);
   const std::string rec = builtIn ? ConfigValidator::kBuiltInDispenser : "";
   // A drop falls `height` before it lands; at 0 it would never land.
@@ -157,12 +243,17 @@ void CheckDispenser(const DispenserTuning& t, bool builtIn, const levelConfig* l
   check.Positive(rec, "pourGravity", t.pourGravity, true);
   check.Positive(rec, "pourInitialSpeed", t.pourInitialSpeed);
   check.Positive(rec, "armRadius", t.armRadius);
-  if (!levels || !shapes || !std::isfinite(t.armRadius) || t.armRadius <= 0) return;
+  if (!shapes || !std::isfinite(t.armRadius) || t.armRadius <= 0) return;
   // The machine moves the arm by the differences between a shape's radii, so the arm
   // reaches armRadius + (smallest − first); below zero the tap crosses the axis. Checked
-  // for every shape a level pours.
+  // for every shape a level of either set pours.
   std::vector<bool> checked(shapes->iceCreamData.size(), false);
-  for (const levelData& l : levels->levelData) {
+  std::vector<const levelData*> poured;
+  for (const levelConfig* set : levelSets)
+    if (set)
+      for (const levelData& l : set->levelData) poured.push_back(&l);
+  for (const levelData* lp : poured) {
+    const levelData& l = *lp;
     if (l.iceCreamType < 0 || static_cast<std::size_t>(l.iceCreamType) >= checked.size()) continue;
     const auto s = static_cast<std::size_t>(l.iceCreamType);
     const iceCreamData& shape = shapes->iceCreamData[s];
@@ -192,6 +283,12 @@ std::string ConfigValidator::LevelRecord(std::size_t index) {
   return Indexed("levelData", index) + " (level " + std::to_string(index + 1) + ")";
 }
 
+std::string ConfigValidator::ConeRecord(std::size_t index, std::string_view name) {
+  std::string s = Indexed("coneData", index);
+  if (!name.empty()) s += " \"" + std::string(name) + "\"";
+  return s;
+}
+
 std::string ConfigValidator::ShapeRecord(std::size_t index, std::string_view name) {
   std::string s = Indexed("iceCreamData", index);
   if (!name.empty()) s += " \"" + std::string(name) + "\"";
@@ -201,9 +298,27 @@ std::string ConfigValidator::ShapeRecord(std::size_t index, std::string_view nam
 std::vector<ConfigProblem> ConfigValidator::Check(const Input& in, int tapCount) {
   std::vector<ConfigProblem> out;
   if (in.flavors) CheckFlavors(*in.flavors, out);
-  if (in.levels) CheckLevels(*in.levels, in.flavors, in.shapes, tapCount, out);
+  if (in.levels) CheckLevels(ConfigLoader::kLevelsFile, *in.levels, in.flavors, in.shapes, tapCount, out);
+  if (in.levelsHuaweiSd) {
+    CheckLevels(ConfigLoader::kLevelsHuaweiSdFile, *in.levelsHuaweiSd, in.flavors, in.shapes, tapCount, out);
+    if (in.levels) {
+      const std::size_t n = in.levels->levelData.size();
+      std::vector<bool> flawed(n, false);
+      std::vector<std::string> records(n);
+      for (std::size_t i = 0; i < n; ++i) records[i] = LevelRecord(i);
+      auto mark = [&](const ConfigProblem& p) {
+        if (p.file != ConfigLoader::kLevelsFile) return;
+        for (std::size_t i = 0; i < n; ++i)
+          if (p.record == records[i]) flawed[i] = true;
+      };
+      for (const ConfigProblem& p : in.known) mark(p);
+      for (const ConfigProblem& p : out) mark(p);
+      CheckHuaweiSd(*in.levelsHuaweiSd, *in.levels, flawed, out);
+    }
+  }
   if (in.shapes) CheckShapes(*in.shapes, out);
-  if (in.dispenser) CheckDispenser(*in.dispenser, in.dispenserBuiltIn, in.levels, in.shapes, out);
+  if (in.cones) CheckCones(*in.cones, out);
+  if (in.dispenser) CheckDispenser(*in.dispenser, in.dispenserBuiltIn, {in.levels, in.levelsHuaweiSd}, in.shapes, out);
   return out;
 }
 

@@ -2,8 +2,12 @@
 // The one check of the designer data as a whole, run when they load: every number within
 // its bounds, every colour a colour, every per-tap list as long as the machine has taps,
 // and every index from one file into another pointing into that file's list. It reports
-// every problem it finds, not just the first.
+// every problem it finds, not just the first. The "huaweisd" channel's level set is
+// checked like the designed one, and against it: that channel shows the target model of
+// another designed level for some level indices (HuaweiSdModelLevel), which must pour
+// the same flavours and shape in the same proportions.
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +15,7 @@
 #include "content/ConfigProblem.h"
 #include "content/DispenserTuning.h"
 #include "core/CreamDispenser.h"
+#include "core/config/coneConfig.h"
 #include "core/config/flavorConfig.h"
 #include "core/config/iceCreamConfig.h"
 #include "core/config/levelConfig.h"
@@ -24,10 +29,15 @@ class ConfigValidator {
   struct Input {
     const flavorConfig* flavors = nullptr;
     const levelConfig* levels = nullptr;
+    const levelConfig* levelsHuaweiSd = nullptr;
     const iceCreamConfig* shapes = nullptr;
+    const coneConfig* cones = nullptr;
     const DispenserTuning* dispenser = nullptr;
     // The dispenser values are the built-in ones: its file is absent.
     bool dispenserBuiltIn = false;
+    // Problems already found in reading the files: a comparison with a record that has
+    // one would only repeat it.
+    std::span<const ConfigProblem> known;
   };
 
   static std::vector<ConfigProblem> Check(const Input& in, int tapCount = CreamDispenser::kTapCount);
@@ -36,6 +46,7 @@ class ConfigValidator {
   static std::string FlavorRecord(std::size_t index, std::string_view name);
   static std::string LevelRecord(std::size_t index);
   static std::string ShapeRecord(std::size_t index, std::string_view name);
+  static std::string ConeRecord(std::size_t index, std::string_view name);
   // The record of the built-in dispenser values.
   static constexpr const char* kBuiltInDispenser = "built-in values (the file is absent)";
 };

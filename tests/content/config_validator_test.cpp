@@ -15,9 +15,11 @@ namespace {
 
 using nlohmann::json;
 
-// A small but complete set of designer files that passes every check.
+// A small but complete set of designer files that passes every check: levels 3 to 30
+// repeat the first two, the "huaweisd" set holds the levels whose target models that
+// channel shows (models 0–9 and 20–29 swapped), and the 36 cones differ by their rim.
 json GoodData() {
-  return json::parse(R"({
+  json d = json::parse(R"({
     "flavors": {"flavorData": [
       {"flavorName": "Vanilla", "flavorNameCN": "香草", "creamColor": "#FFF3D6", "tapColor": "#D9C49A",
        "tapBtnColor": "#FFD25E"},
@@ -36,6 +38,21 @@ json GoodData() {
     "dispenser": {"height": 11.0, "thickness": 1.0, "rotationSpeed": 240.0, "pourGravity": 1.0,
                   "pourInitialSpeed": 100.0, "armRadius": 3.44, "allowRotation": false}
   })");
+  json& levels = d["levels"]["levelData"];
+  for (int i = 2; i < 30; ++i) levels.push_back(levels[i % 2]);
+  json channel = json::array();
+  for (int k = 0; k < 30; ++k) channel.push_back(levels[HuaweiSdModelLevel(k)]);
+  d["levelsHuaweiSd"]["levelData"] = channel;
+  json cones = json::array();
+  for (int i = 0; i < 36; ++i)
+    cones.push_back({{"coneName", "cone " + std::to_string(i)},
+                     {"coneNameCN", "蛋筒" + std::to_string(i)},
+                     {"tier", i / 9},
+                     {"waferColor", "#F5C780"},
+                     {"patternColor", "#C78C4D"},
+                     {"rimColor", {i / 36.0, 0.5, 0.5}}});
+  d["cones"]["coneData"] = cones;
+  return d;
 }
 
 // A key removed from the fixture is a file that is absent.
@@ -44,7 +61,7 @@ ConfigLoader::DesignerTexts Texts(const json& d) {
     if (!d.contains(key)) return std::nullopt;
     return d[key].is_string() ? d[key].get<std::string>() : d[key].dump();
   };
-  return {text("flavors"), text("levels"), text("iceCreams"), text("dispenser")};
+  return {text("flavors"), text("levels"), text("iceCreams"), text("dispenser"), text("levelsHuaweiSd"), text("cones")};
 }
 
 struct Where {

@@ -1,0 +1,29 @@
+#pragma once
+// The shop's cones as scene objects: each catalogue entry (config/cones.json) built as the
+// lathe wafer cone (ConeModel.h) in that entry's colours, with the `cone` component and
+// its base child marking the tip.
+#include "content/ConeModel.h"
+#include "core/config/coneConfig.h"
+#include "platform/core/GameObject.h"
+
+namespace ss {
+
+// The size of a cone on the counter; the catalogue gives only colours.
+struct ConeGeometry {
+  float rimRadius = 4.0f;
+  float depth = 10.4f;
+};
+
+// "classic", "coloured", "epic", "premium"; "" for a tier past them.
+const char* ConeTierName(int tier);
+
+// The wafer style of one entry at the given size.
+WaferConeStyle ConeStyle(const coneData& data, const ConeGeometry& geometry = {});
+
+// Cone `index` of the catalogue (nullptr when out of range), active, named "cone<index>":
+// the wafer cone with its rim at the object's y = 0, a `cone` component and a "base"
+// child at the tip (y = −depth) as its baseT.
+GameObject* BuildCatalogCone(const coneConfig& cones, int index, const ConeGeometry& geometry = {},
+                             GameObject* parent = nullptr);
+
+}  // namespace ss

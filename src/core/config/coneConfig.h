@@ -1,0 +1,15 @@
+#pragma once
+#include <vector>
+
+#include "core/config/coneData.h"
+
+namespace ss {
+
+// Every cone in catalogue order: `cones` and `conePrefabs` of the scene follow it.
+struct coneConfig {
+  static constexpr int kConesPerTier = 9;
+  static constexpr int kTierCount = 4;
+  std::vector<ss::coneData> coneData;
+};
+
+}  // namespace ss
