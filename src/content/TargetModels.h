@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ConfigProblem.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Color.h"
 #include "platform/render/Mesh.h"
@@ -41,17 +42,20 @@ struct TargetModel {
 class TargetModelSet {
  public:
   static constexpr const char* kIndexFile = "models/targets.json";
+  static constexpr int kIndexVersion = 1;
 
   // Reads the index and every mesh file it names. Null when anything is missing or
   // broken, or when the set does not hold exactly `levelCount` models (one per designed
   // level), every problem logged as one error line naming the file, the record and the
   // field. Whether the models are stale is the tests' business, not the game's.
+  // The set is read once per asset directory and kept for the process: every level
+  // reloads the scene, and the meshes never change while the game runs.
   static std::shared_ptr<const TargetModelSet> Load(std::size_t levelCount);
   // The same from the index text and a reader of mesh files by asset path (tests).
   static std::shared_ptr<const TargetModelSet> Parse(
       const std::string& indexText, std::size_t levelCount,
       const std::function<std::optional<std::vector<std::uint8_t>>(const std::string&)>& readMesh,
-      std::vector<std::string>* problems = nullptr);
+      std::vector<ConfigProblem>* problems = nullptr);
 
   const std::vector<TargetModel>& models() const { return models_; }
   std::size_t size() const { return models_.size(); }

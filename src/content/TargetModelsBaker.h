@@ -30,6 +30,10 @@ class TargetModelsBaker {
     // ranges and colours (their meshes left null).
     MeshPtr mesh;
     std::vector<TargetStrand> strands;
+    // What the pour counted per tap (the controller's curTargets) and the drops of each
+    // strand: the ideal pour meets every target.
+    std::vector<int> poured;
+    std::vector<int> strandDrops;
   };
 
   // Pours `level` (of data.levels, or another list over the same flavours and shapes).
@@ -44,6 +48,9 @@ class TargetModelsBaker {
   static std::string InputKey(const DesignerData& data, const levelData& level);
   // The mesh file's asset path for level index i: "models/target_01.mesh" for i = 0.
   static std::string MeshFile(int i);
+  // The text of models/targets.json for these models in level order (meshFile, inputKey
+  // and the strands' ranges and colours; the strands' meshes are not read).
+  static std::string IndexText(const std::vector<TargetModel>& models);
 };
 
 }  // namespace ss
