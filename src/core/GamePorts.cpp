@@ -28,6 +28,7 @@ class PublisherSeam final : public PublisherPort {
 // succeeds, so no reward is granted.
 class AdFacadeSeam final : public AdFacadePort {
  public:
+  void BindController(gameManager&) override {}
   void MarkFirstSession() override {}
   void ShowPacedInterstitial() override {}
   void ShowRewardedVideo(const std::string&) override {}

@@ -19,6 +19,7 @@
 namespace ss {
 
 class GameObject;
+class gameManager;
 
 // The publisher SDK as the controller uses it: channel, statistics, switches and the
 // ad positions it opens by name. Seam until the services land: the channel is the one
@@ -50,6 +51,9 @@ class AdFacadePort {
   // Result of a rewarded request, as the publisher reports it.
   using RewardCallback = std::function<void(bool success)>;
   virtual ~AdFacadePort() = default;
+  // The controller of the scene just started: both facades outlive the scene reloads, so
+  // every level binds its own controller (the one their rewards are granted on).
+  virtual void BindController(gameManager& gm) = 0;
   // The first launch's first-session flag.
   virtual void MarkFirstSession() = 0;
   // `advert.showInterstitial`: the pacing gate in front of the interstitial.

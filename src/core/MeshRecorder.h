@@ -16,6 +16,8 @@ class MeshRecorder {
   using MeshDataCallback = std::function<void(Color color1, Color color2, const std::vector<Vector3>& positions)>;
 
   virtual ~MeshRecorder() = default;
+  // The level's first pour: recording of its strands begins.
+  virtual void StartRecordMeshData() {}
   // Records one strand of the level being played.
   virtual void SaveMeshData(Color color1, Color color2, const std::vector<Vector3>& list) = 0;
   // Calls `callBack` once per recorded strand of `level`, in recorded order.

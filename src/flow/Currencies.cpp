@@ -1,0 +1,72 @@
+// Money, gems and stars: every change is stored at once and shown on its labels with a
+// pulse. Amounts never go below 0; the spending callers check the balance beforehand.
+#include <algorithm>
+#include <cstdio>
+
+#include "core/gameManager.h"
+#include "flow/LevelFlow.h"
+#include "flow/StoredProgress.h"
+#include "flow/calcUtils.h"
+#include "platform/log/Log.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Label.h"
+
+namespace ss {
+namespace {
+
+constexpr float kTipSeconds = 2.0f;
+
+// Up to 15 significant digits, as a number reads in a log line.
+std::string LogNumber(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.15g", value);
+  return text;
+}
+
+}  // namespace
+
+void LevelFlow::ShowCount(Label* label, double value, Tween& pulse) {
+  if (!label) return;
+  label->SetText(calcUtils::FormatNumber(value));
+  // A pulse still running is cut short: punches on top of each other would drift.
+  pulse.Kill();
+  Transform& t = label->transform();
+  t.SetLocalScale(Vector3::one());
+  pulse = Tweens::PunchScale(t, Vector3(0.2f, 0.2f, 0.2f), 0.5f, 10, 1.0f);
+}
+
+void LevelFlow::addMoney(gameManager& gm, double amount) {
+  Log::Info("addMoneyaddMoney");
+  gm.ports.feedback->Haptic(HapticKind::ImpactMedium);
+  gm.money += amount;
+  Log::Info("money" + LogNumber(gm.money));
+  if (gm.money < 0) gm.money = 0;
+  progress::Store().SaveDouble(progress::kMoney, gm.money);
+  ShowCount(gm.moneyLabel.get(), gm.money, moneyPulse_);
+}
+
+void LevelFlow::addGem(gameManager& gm, double amount) {
+  gm.ports.feedback->Haptic(HapticKind::ImpactMedium);
+  gm.gem = std::max(gm.gem + amount, 0.0);
+  progress::Store().SaveDouble(progress::kGem, gm.gem);
+  gemPulses_.resize(gm.gemLabel.size());
+  for (std::size_t i = 0; i < gm.gemLabel.size(); ++i) ShowCount(gm.gemLabel[i].get(), gm.gem, gemPulses_[i]);
+  if (GameObject* shop = gm.objShopPanel.get(); shop && shop->activeInHierarchy()) gm.ports.meta->updateShop();
+}
+
+void LevelFlow::addStar(gameManager& gm, double amount) {
+  gm.star = std::max(gm.star + amount, 0.0);
+  progress::Store().SaveDouble(progress::kStar, gm.star);
+  ShowCount(gm.starLabel.get(), gm.star, starPulse_);
+  gm.ports.meta->CheckFreeSpins();
+}
+
+void LevelFlow::SetLabelSort(gameManager& gm, int i) {
+  for (Canvas* canvas : {gm.moneyCanvas.get(), gm.gemCanvas.get(), gm.starCanvas.get()})
+    if (canvas) canvas->sortingOrder = i;
+}
+
+void LevelFlow::ShowTips(gameManager& gm, const std::string& text) { gm.ports.ui->ShowTips(text, kTipSeconds); }
+
+}  // namespace ss
