@@ -154,9 +154,10 @@ std::string List(const std::vector<int>& v) {
 
 // The channel's level k shows the target model baked for designed level
 // HuaweiSdModelLevel(k): it must pour what that model shows.
-// `flawed`: designed levels with a problem of their own; comparing with them says nothing new.
-void CheckHuaweiSd(const levelConfig& channel, const levelConfig& designed, const std::vector<bool>& flawed,
-                   std::vector<ConfigProblem>& out) {
+// `flawedChannel`, `flawedDesigned`: levels with a problem of their own; comparing them
+// says nothing new.
+void CheckHuaweiSd(const levelConfig& channel, const levelConfig& designed, const std::vector<bool>& flawedChannel,
+                   const std::vector<bool>& flawedDesigned, std::vector<ConfigProblem>& out) {
   FileCheck check(ConfigLoader::kLevelsHuaweiSdFile, out);
   const std::size_t n = channel.levelData.size(), models = designed.levelData.size();
   if (n < static_cast<std::size_t>(kHuaweiSdMinLevels))
@@ -172,7 +173,7 @@ void CheckHuaweiSd(const levelConfig& channel, const levelConfig& designed, cons
                       Count(models, "level", "levels") + "; there is one target model per designed level");
   for (std::size_t k = 0; k < n; ++k) {
     const auto m = static_cast<std::size_t>(HuaweiSdModelLevel(static_cast<int>(k)));
-    if (m >= models || flawed[m]) continue;
+    if (m >= models || flawedDesigned[m] || flawedChannel[k]) continue;
     const levelData& l = channel.levelData[k];
     const levelData& d = designed.levelData[m];
     const std::string rec = ConfigValidator::LevelRecord(k);
@@ -223,8 +224,8 @@ void CheckCones(const coneConfig& cfg, std::vector<ConfigProblem>& out) {
     for (std::size_t j = 0; j < i; ++j)
       if (list[j].waferColor == c.waferColor && list[j].patternColor == c.patternColor &&
           list[j].rimColor == c.rimColor) {
-        check.Problem(rec, "waferColor",
-                      "the wafer, pattern and rim colours are those of " +
+        check.Problem(rec, "",
+                      "its wafer, pattern and rim colours are those of " +
                           ConfigValidator::ConeRecord(j, list[j].coneName) + "; the two cones would look the same");
         break;
       }
@@ -302,18 +303,23 @@ std::vector<ConfigProblem> ConfigValidator::Check(const Input& in, int tapCount)
   if (in.levelsHuaweiSd) {
     CheckLevels(ConfigLoader::kLevelsHuaweiSdFile, *in.levelsHuaweiSd, in.flavors, in.shapes, tapCount, out);
     if (in.levels) {
-      const std::size_t n = in.levels->levelData.size();
-      std::vector<bool> flawed(n, false);
-      std::vector<std::string> records(n);
-      for (std::size_t i = 0; i < n; ++i) records[i] = LevelRecord(i);
-      auto mark = [&](const ConfigProblem& p) {
-        if (p.file != ConfigLoader::kLevelsFile) return;
-        for (std::size_t i = 0; i < n; ++i)
-          if (p.record == records[i]) flawed[i] = true;
+      // The levels of `file` that already have a problem, read or checked.
+      auto flawed = [&](const char* file, std::size_t n) {
+        std::vector<bool> f(n, false);
+        std::vector<std::string> records(n);
+        for (std::size_t i = 0; i < n; ++i) records[i] = LevelRecord(i);
+        auto mark = [&](const ConfigProblem& p) {
+          if (p.file != file) return;
+          for (std::size_t i = 0; i < n; ++i)
+            if (p.record == records[i]) f[i] = true;
+        };
+        for (const ConfigProblem& p : in.known) mark(p);
+        for (const ConfigProblem& p : out) mark(p);
+        return f;
       };
-      for (const ConfigProblem& p : in.known) mark(p);
-      for (const ConfigProblem& p : out) mark(p);
-      CheckHuaweiSd(*in.levelsHuaweiSd, *in.levels, flawed, out);
+      CheckHuaweiSd(*in.levelsHuaweiSd, *in.levels,
+                    flawed(ConfigLoader::kLevelsHuaweiSdFile, in.levelsHuaweiSd->levelData.size()),
+                    flawed(ConfigLoader::kLevelsFile, in.levels->levelData.size()), out);
     }
   }
   if (in.shapes) CheckShapes(*in.shapes, out);

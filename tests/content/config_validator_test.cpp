@@ -2,12 +2,14 @@
 // file, record and field, and data with any problem are refused, never half used.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "content/ConfigLoader.h"
+#include "content/ConfigValidator.h"
 #include "platform/log/Log.h"
 
 namespace ss {
@@ -15,9 +17,10 @@ namespace {
 
 using nlohmann::json;
 
-// A small but complete set of designer files that passes every check: levels 3 to 30
-// repeat the first two, the "huaweisd" set holds the levels whose target models that
-// channel shows (models 0–9 and 20–29 swapped), and the 36 cones differ by their rim.
+// A small but complete set of designer files that passes every check: levels 3 to 20
+// repeat the first two, 21 to 30 the same with their targets reversed; the "huaweisd"
+// set holds the levels whose target models that channel shows (models 0–9 and 20–29
+// swapped), and the 36 cones differ by their rim.
 json GoodData() {
   json d = json::parse(R"({
     "flavors": {"flavorData": [
@@ -39,7 +42,11 @@ json GoodData() {
                   "pourInitialSpeed": 100.0, "armRadius": 3.44, "allowRotation": false}
   })");
   json& levels = d["levels"]["levelData"];
-  for (int i = 2; i < 30; ++i) levels.push_back(levels[i % 2]);
+  for (int i = 2; i < 30; ++i) {
+    json l = levels[i % 2];
+    if (i >= 20) std::reverse(l["flavorTargets"].begin(), l["flavorTargets"].end());
+    levels.push_back(l);
+  }
   json channel = json::array();
   for (int k = 0; k < 30; ++k) channel.push_back(levels[HuaweiSdModelLevel(k)]);
   d["levelsHuaweiSd"]["levelData"] = channel;
@@ -82,6 +89,8 @@ constexpr const char* kF = ConfigLoader::kFlavorsFile;
 constexpr const char* kL = ConfigLoader::kLevelsFile;
 constexpr const char* kS = ConfigLoader::kIceCreamsFile;
 constexpr const char* kD = ConfigLoader::kDispenserFile;
+constexpr const char* kH = ConfigLoader::kLevelsHuaweiSdFile;
+constexpr const char* kC = ConfigLoader::kConesFile;
 
 const BrokenCase kBroken[] = {
     // Indices from one file into another.
@@ -163,9 +172,51 @@ const BrokenCase kBroken[] = {
      [](json& d) { d["levels"]["levelData"][0]["flavors"][0] = 1.5; },
      {{kL, "levelData[0] (level 1)", "flavors[0]"}}},
     {"RecordNotAnObject", [](json& d) { d["levels"]["levelData"][1] = 7; }, {{kL, "levelData[1] (level 2)", ""}}},
+    // The "huaweisd" set: its level k shows the model of designed level 20 + k (k < 10),
+    // k − 20 (20 ≤ k < 30) or k, and must pour what that model shows.
+    {"HuaweiSdPoursOtherFlavoursThanItsModel",
+     [](json& d) { d["levelsHuaweiSd"]["levelData"][0]["flavors"][0] = 3; },
+     {{kH, "levelData[0] (level 1)", "flavors"}}},
+    {"HuaweiSdPoursAnotherShapeThanItsModel",
+     [](json& d) { d["levelsHuaweiSd"]["levelData"][21]["iceCreamType"] = 0; },
+     {{kH, "levelData[21] (level 22)", "iceCreamType"}}},
+    {"HuaweiSdTargetsOutOfTheModelsProportions",
+     [](json& d) {
+       d["levelsHuaweiSd"]["levelData"][15]["flavorTargets"] = {0, 200, 50};
+     },
+     {{kH, "levelData[15] (level 16)", "flavorTargets"}}},
+    {"HuaweiSdTooFewLevels", [](json& d) { d["levelsHuaweiSd"]["levelData"].erase(29); }, {{kH, "", "levelData"}}},
+    {"HuaweiSdMoreLevelsThanModels",
+     [](json& d) { d["levelsHuaweiSd"]["levelData"].push_back(d["levels"]["levelData"][0]); },
+     {{kH, "", "levelData"}}},
+    {"HuaweiSdFlavourPastTheList",
+     // Its own problem, not also a mismatch with the model.
+     [](json& d) { d["levelsHuaweiSd"]["levelData"][3]["flavors"][1] = 9; },
+     {{kH, "levelData[3] (level 4)", "flavors[1]"}}},
+    // Cones: 36 in four tiers of nine, each recognisable.
+    {"ThirtyFiveCones", [](json& d) { d["cones"]["coneData"].erase(35); }, {{kC, "", "coneData"}}},
+    {"ConeInAnotherTiersPage",
+     [](json& d) { d["cones"]["coneData"][10]["tier"] = 0; },
+     {{kC, "coneData[10] \"cone 10\"", "tier"}}},
+    {"TwoConesLookTheSame",
+     [](json& d) { d["cones"]["coneData"][20]["rimColor"] = d["cones"]["coneData"][19]["rimColor"]; },
+     {{kC, "coneData[20] \"cone 20\"", ""}}},
+    {"ConeWithoutItsChineseName",
+     [](json& d) { d["cones"]["coneData"][0]["coneNameCN"] = ""; },
+     {{kC, "coneData[0] \"cone 0\"", "coneNameCN"}}},
+    {"ConeColourChannelAboveOne",
+     [](json& d) {
+       d["cones"]["coneData"][5]["patternColor"] = {2, 0, 0};
+     },
+     {{kC, "coneData[5] \"cone 5\"", "patternColor"}}},
+    {"ConeTierAsText",
+     [](json& d) { d["cones"]["coneData"][5]["tier"] = "0"; },
+     {{kC, "coneData[5] \"cone 5\"", "tier"}}},
     // A file that cannot be used: its own line, and no consequences in the others.
     {"SyntaxError", [](json& d) { d["iceCreams"] = "{\"iceCreamData\": [}"; }, {{kS, "", ""}}},
     {"AbsentFile", [](json& d) { d.erase("flavors"); }, {{kF, "", ""}}},
+    {"AbsentHuaweiSdFile", [](json& d) { d.erase("levelsHuaweiSd"); }, {{kH, "", ""}}},
+    {"AbsentConesFile", [](json& d) { d.erase("cones"); }, {{kC, "", ""}}},
 };
 
 class ConfigValidation : public ::testing::TestWithParam<BrokenCase> {};
@@ -211,6 +262,33 @@ TEST(ConfigValidationWhole, EveryProblemIsReportedNotJustTheFirst) {
                                          std::string(kL) + " iceCreamType", std::string(kS) + " stackRadii",
                                          std::string(kD) + " thickness"};
   EXPECT_EQ(where, want) << r.Message();
+}
+
+// Shipping the designed levels unswapped as the channel's set: every level whose model
+// the channel swaps shows another level's picture.
+TEST(ConfigValidationWhole, HuaweiSdSetInTheDesignedOrderIsRefusedWhereItIsSwapped) {
+  json d = GoodData();
+  d["levelsHuaweiSd"] = d["levels"];
+  DesignerDataResult r = ConfigLoader::ParseDesignerData(Texts(d));
+  ASSERT_FALSE(r.ok());
+  std::vector<std::string> records;
+  for (const ConfigProblem& p : r.problems()) {
+    EXPECT_EQ(p.file, kH);
+    EXPECT_EQ(p.field, "flavorTargets");
+    records.push_back(p.record);
+  }
+  std::vector<std::string> want;
+  for (int k : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29})
+    want.push_back(ConfigValidator::LevelRecord(static_cast<std::size_t>(k)));
+  EXPECT_EQ(records, want) << r.Message();
+}
+
+// The model shows the taps' shares: the same targets doubled make the same picture.
+TEST(ConfigValidationWhole, HuaweiSdTargetsMayScaleTheModelsTargets) {
+  json d = GoodData();
+  for (json& t : d["levelsHuaweiSd"]["levelData"][4]["flavorTargets"]) t = t.get<int>() * 2;
+  DesignerDataResult r = ConfigLoader::ParseDesignerData(Texts(d));
+  EXPECT_TRUE(r.ok()) << r.Message();
 }
 
 TEST(ConfigValidationWhole, ProblemLineReadsFileRecordFieldWhat) {
