@@ -1,7 +1,9 @@
 #include "FuzzSupport.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -57,6 +59,18 @@ const std::string& ScratchDir() {
     }
     fs::path d = base / ("ss-fuzz-" + std::to_string(::getpid()));
     std::error_code ec;
+    // A run that aborted (every finding does) left its folder behind; its process is gone.
+    for (auto it = fs::directory_iterator(base, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+      std::string name = it->path().filename().string();
+      if (name.rfind("ss-fuzz-", 0) != 0 || name.size() == 8 || name.size() > 8 + 9 ||
+          name.find_first_not_of("0123456789", 8) != std::string::npos) {
+        continue;
+      }
+      pid_t pid = static_cast<pid_t>(std::stol(name.substr(8)));
+      std::error_code ignored;
+      if (::kill(pid, 0) != 0 && errno == ESRCH) fs::remove_all(it->path(), ignored);
+    }
+    ec.clear();
     fs::remove_all(d, ec);
     fs::create_directories(d, ec);
     auto* path = new std::string(d.string());
