@@ -4,12 +4,15 @@
 // processes throughout: forked children on the store, and the game program started twice.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -145,23 +148,23 @@ fs::path Program() {
   return fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "softserve";
 }
 
-struct GameRun {
-  pid_t pid = -1;
-  std::string outputPath;
-};
-
-GameRun StartGame(const std::string& dataDir, const std::string& flag, const std::string& outputPath) {
-  GameRun run{-1, outputPath};
-  run.pid = ::fork();
-  if (run.pid == 0) {
-    int out = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+// A run of the game in the engine demo (which counts its runs in the save store), with
+// its output in a file. Killed and reaped when it goes out of scope still running.
+class GameRun {
+ public:
+  GameRun(const std::string& dataDir, int frames, const std::string& flag, std::string outputPath)
+      : outputPath_(std::move(outputPath)) {
+    pid_ = ::fork();
+    if (pid_ != 0) return;
+    int out = ::open(outputPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(out, 1);
     ::dup2(out, 2);
-    // The null device: a long run of the demo costs a second, not a GPU's worth of frames.
+    // The null device: the demo's frames cost next to nothing, so only the test's own
+    // signals decide how long a run holds the data directory.
     ::setenv("__EGL_VENDOR_LIBRARY_FILENAMES", "/dev/null", 1);
     ::setenv("ALSOFT_DRIVERS", "null", 1);
-    std::vector<std::string> args = {Program().string(), "--headless", "--scene",    "engine-demo",
-                                     "--frames",         "1000000",    "--data-dir", dataDir};
+    std::vector<std::string> args = {Program().string(), "--headless",           "--scene",    "engine-demo",
+                                     "--frames",         std::to_string(frames), "--data-dir", dataDir};
     if (!flag.empty()) args.push_back(flag);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -169,44 +172,100 @@ GameRun StartGame(const std::string& dataDir, const std::string& flag, const std
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }
-  return run;
+  ~GameRun() {
+    if (pid_ > 0 && !status_) {
+      ::kill(pid_, SIGKILL);
+      Wait();
+    }
+  }
+  GameRun(const GameRun&) = delete;
+  GameRun& operator=(const GameRun&) = delete;
+
+  void Signal(int signal) const { ::kill(pid_, signal); }
+  // Still running after the wait has been given up on: nullopt.
+  std::optional<int> Wait(std::chrono::seconds limit = std::chrono::seconds(300)) {
+    auto until = std::chrono::steady_clock::now() + limit;
+    while (!status_) {
+      int status = 0;
+      pid_t got = ::waitpid(pid_, &status, WNOHANG);
+      if (got == pid_) {
+        status_ = status;
+      } else if (std::chrono::steady_clock::now() > until) {
+        return std::nullopt;
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    }
+    return status_;
+  }
+  std::string Output() const { return test::ReadRaw(outputPath_); }
+
+ private:
+  pid_t pid_ = -1;
+  std::string outputPath_;
+  std::optional<int> status_;
+};
+
+bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(120)) {
+  for (auto until = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < until;) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return done();
 }
 
-TEST(StoreLock, TwoGamesStartedAtOnceOnOneDataDirectoryLoseNoRun) {
+// The first game holds the data directory, stopped in the middle of its run (after its
+// count is acknowledged, so signals rather than the machine's speed decide the overlap).
+// The second is refused in one line and exits 1, or with --wait-for-data-dir waits, then
+// runs once the first has died and lost nothing. Either way every run that started is
+// counted, and the refused one left nothing behind.
+TEST(StoreLock, TwoGamesOnOneDataDirectoryLoseNoRun) {
   ASSERT_TRUE(fs::exists(Program())) << "build the program first: " << Program();
-  struct Case {
-    const char* flag;
-    bool bothRun;  // waiting: the second runs after the first; else it is refused
-  };
-  for (const Case& c : {Case{"", false}, Case{"--wait-for-data-dir", true}}) {
-    SCOPED_TRACE(std::string("flag \"") + c.flag + "\"");
+  for (const char* flag : {"", "--wait-for-data-dir"}) {
+    const bool waits = *flag != '\0';
+    SCOPED_TRACE(std::string("second run with flag \"") + flag + "\"");
     TempDir dir;
     const std::string data = dir.str() + "/data";
-    // The demo counts its runs in the save store.
-    GameRun a = StartGame(data, c.flag, dir.str() + "/a.txt");
-    GameRun b = StartGame(data, c.flag, dir.str() + "/b.txt");
-    int ran = 0;
-    for (const GameRun& r : {a, b}) {
-      int status = 0;
-      ASSERT_GT(r.pid, 0);
-      ::waitpid(r.pid, &status, 0);
-      std::string output = test::ReadRaw(r.outputPath);
-      ASSERT_TRUE(WIFEXITED(status)) << output;
-      int code = WEXITSTATUS(status);
-      if (code == 0) {
-        ++ran;
-        continue;
-      }
-      EXPECT_EQ(code, 1) << output;
-      EXPECT_FALSE(c.bothRun) << "a game that waits for the data directory was refused: " << output;
+    GameRun first(data, std::numeric_limits<int>::max(), "", dir.str() + "/first.txt");
+    // Its count is in the journal once acknowledged.
+    ASSERT_TRUE(WaitUntil([&] {
+      return test::ReadRaw(data + "/store/journal.bin").find("engineDemoRuns") != std::string::npos;
+    })) << first.Output();
+    first.Signal(SIGSTOP);
+
+    GameRun second(data, 30, flag, dir.str() + "/second.txt");
+    if (waits) {
+      // Until it says it waits, or ends instead.
+      WaitUntil(
+          [&] { return second.Output().find("waiting") != std::string::npos || second.Wait(std::chrono::seconds(0)); });
+      ASSERT_NE(second.Output().find("waiting"), std::string::npos) << second.Output();
+      EXPECT_EQ(second.Wait(std::chrono::seconds(0)), std::nullopt) << "it waits: " << second.Output();
+    } else {
+      auto status = second.Wait();
+      ASSERT_TRUE(status && WIFEXITED(*status)) << second.Output();
+      EXPECT_EQ(WEXITSTATUS(*status), 1) << second.Output();
       // One line, naming the directory and what is wrong with it.
+      std::string output = second.Output();
       EXPECT_NE(output.find("in use"), std::string::npos) << output;
       EXPECT_NE(output.find(data), std::string::npos) << output;
       EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
     }
-    EXPECT_EQ(ran, c.bothRun ? 2 : 1);
+
+    // The first run dies without closing anything; the kernel lets its lock go.
+    first.Signal(SIGKILL);
+    ASSERT_TRUE(first.Wait());
+    if (waits) {
+      auto status = second.Wait();
+      ASSERT_TRUE(status && WIFEXITED(*status)) << second.Output();
+      EXPECT_EQ(WEXITSTATUS(*status), 0) << second.Output();
+    }
     LogCapture log;
-    EXPECT_EQ(SaveStore(data).LoadInt("engineDemoRuns"), ran) << "every run that started was counted";
+    EXPECT_EQ(SaveStore(data).LoadInt("engineDemoRuns"), waits ? 2 : 1) << "every run that started was counted";
+    // A refused run changed nothing, so the next run counts on from the first's.
+    GameRun third(data, 30, "", dir.str() + "/third.txt");
+    auto status = third.Wait();
+    ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << third.Output();
+    EXPECT_EQ(SaveStore(data).LoadInt("engineDemoRuns"), waits ? 3 : 2);
   }
 }
 
