@@ -1,5 +1,6 @@
 #include "content/TargetModels.h"
 
+#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -31,6 +32,18 @@ MeshPtr StrandMesh(const Mesh& all, int subMesh, const TargetStrand& s, const st
   for (std::uint32_t& i : indices) i -= s.firstVertex;
   m->SetIndices(std::move(indices), all.GetTopology(subMesh));
   return m;
+}
+
+// The whole file in one read: the models are megabytes, too many to read byte by byte.
+std::optional<std::vector<std::uint8_t>> ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return std::nullopt;
+  const std::streamoff size = in.tellg();
+  if (size < 0) return std::nullopt;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
+  return bytes;
 }
 
 }  // namespace
@@ -133,8 +146,13 @@ std::shared_ptr<const TargetModelSet> TargetModelSet::Parse(
           problem(model.meshFile, field, "sub-mesh " + std::to_string(k) + " uses vertices outside its strand's range");
           continue;
         }
-        ts.mesh = StrandMesh(*all, static_cast<int>(k), ts,
-                             "iceCream" + std::to_string(i + 1) + "_strand" + std::to_string(k));
+        const std::string name = "iceCream" + std::to_string(i + 1) + "_strand" + std::to_string(k);
+        if (model.strands.size() == 1 && ts.firstVertex == 0 && end == static_cast<std::uint64_t>(all->vertexCount())) {
+          all->name = name;  // the file is the strand: no copy
+          ts.mesh = all;
+        } else {
+          ts.mesh = StrandMesh(*all, static_cast<int>(k), ts, name);
+        }
       }
     }
   }
@@ -155,8 +173,7 @@ std::shared_ptr<const TargetModelSet> TargetModelSet::Load(std::size_t levelCoun
                "; the target models are missing (run scripts/gen-models)");
     return nullptr;
   }
-  auto set =
-      Parse(*index, levelCount, [](const std::string& file) { return Files::ReadBytes(Files::AssetPath(file)); });
+  auto set = Parse(*index, levelCount, [](const std::string& file) { return ReadWhole(Files::AssetPath(file)); });
   if (set) loaded.emplace(key, set);
   return set;
 }
