@@ -128,7 +128,7 @@ TEST_F(DataFile, SecondSaveWhileOneRunsDoesNothing) {
   EXPECT_TRUE(controller.binaryFile.isSaving);
   int linesBefore = static_cast<int>(log.records().size());
   EXPECT_FALSE(controller.binaryFile.SaveData());
-  controller.Save();  // the controller's way in is the same call
+  controller.Save();                                               // the controller's way in is the same call
   EXPECT_EQ(static_cast<int>(log.records().size()), linesBefore);  // no second save began (no path line)
   release.set_value();
   controller.binaryFile.WaitForSave();
@@ -206,6 +206,31 @@ TEST_F(DataFile, DamagedFileFallsBackToItsLastGoodVersion) {
   DataController controller;
   EXPECT_EQ(controller.saveDatas->gameData.DicMeshDatas.count(5), 1u);
   EXPECT_TRUE(log.Contains("last good version", LogLevel::Error));
+}
+
+TEST_F(DataFile, AFolderInPlaceOfTheFileIsDamageAndTheLastGoodVersionIsUsed) {
+  WriteRecordedLevel();
+  WriteRecordedLevel();  // the first version is now data.bin.bak
+  std::filesystem::remove(Path());
+  std::filesystem::create_directory(Path());  // something unreadable where the file belongs
+  {
+    DataController controller;
+    EXPECT_EQ(controller.saveDatas->gameData.DicMeshDatas.count(5), 1u);
+  }
+  EXPECT_TRUE(log.Contains("cannot be read", LogLevel::Error));
+  EXPECT_EQ(test::FilesContaining(dir.str(), "data.bin.damaged-").size(), 1u);
+  EXPECT_TRUE(Files::FileExists(Path()));  // the good version is the file again
+}
+
+TEST_F(DataFile, AFolderInPlaceOfTheFileWithoutBackupIsSetAsideAndAFreshFileWritten) {
+  std::filesystem::create_directory(Path());
+  { DataController controller; }
+  EXPECT_TRUE(log.Contains("cannot be read", LogLevel::Error));
+  EXPECT_EQ(test::FilesContaining(dir.str(), "data.bin.damaged-").size(), 1u);
+  EXPECT_TRUE(Files::FileExists(Path()));  // the next start reads a good file
+  log.Clear();
+  { DataController next; }
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
 TEST_F(DataFile, FailedSaveLogsAndLeavesTreeAndFlagClear) {
