@@ -23,6 +23,10 @@ struct AmountCase {
   double start, change, result;
   const char* text;
 };
+void PrintTo(const AmountCase& c, std::ostream* os) {
+  const char* names[] = {"money", "gem", "star"};
+  *os << names[static_cast<int>(c.currency)] << " " << c.start << " + " << c.change;
+}
 
 class CurrencyChange : public Currencies, public ::testing::WithParamInterface<AmountCase> {};
 

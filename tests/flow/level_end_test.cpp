@@ -64,6 +64,7 @@ struct PanelCase {
   const char* matchText;
   int starsLit;
 };
+void PrintTo(const PanelCase& c, std::ostream* os) { *os << c.percentage << " %"; }
 
 class LevelEndPanel : public LevelEnd, public ::testing::WithParamInterface<PanelCase> {};
 
@@ -134,6 +135,9 @@ struct TripleCase {
   bool adReady;
   bool hintShown;
 };
+void PrintTo(const TripleCase& c, std::ostream* os) {
+  *os << "level " << c.level << (c.adReady ? ", ad ready" : ", no ad");
+}
 
 class LevelEndTriple : public LevelEnd, public ::testing::WithParamInterface<TripleCase> {};
 
@@ -155,6 +159,7 @@ struct ChannelCase {
   const char* channel;
   bool oppo;
 };
+void PrintTo(const ChannelCase& c, std::ostream* os) { *os << c.channel; }
 
 class LevelEndChannel : public LevelEnd, public ::testing::WithParamInterface<ChannelCase> {};
 
@@ -181,6 +186,7 @@ struct FinishCase {
   double payAt, storeAt, reloadAt;
   double paid;  // at 50 %
 };
+void PrintTo(const FinishCase& c, std::ostream* os) { *os << (c.triple ? "triple" : "single"); }
 
 class LevelEndFinish : public LevelEnd, public ::testing::WithParamInterface<FinishCase> {};
 

@@ -112,6 +112,7 @@ struct ScreenCase {
   int width, height;
   float fieldOfView;
 };
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.width << " x " << c.height; }
 
 class LevelStartScreen : public LevelStart, public ::testing::WithParamInterface<ScreenCase> {};
 
@@ -289,6 +290,9 @@ struct ShopCase {
   bool upgradeShown;
   int dressingShown;
 };
+void PrintTo(const ShopCase& c, std::ostream* os) {
+  *os << "bg " << (c.bg ? std::to_string(*c.bg) : std::string("absent"));
+}
 
 class LevelStartShop : public LevelStart, public ::testing::WithParamInterface<ShopCase> {};
 
