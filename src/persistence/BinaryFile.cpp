@@ -31,7 +31,9 @@ void BinaryFile::InitNewTree() {
 
 void BinaryFile::LoadData() {
   std::string path = GetPath();
-  if (Files::FileExists(path) || Files::FileExists(DurableFile::BackupPath(path))) {
+  // Anything at the path (a folder, an unreadable file) goes through the recovery, which
+  // sets it aside; only nothing at all means a first launch.
+  if (DurableFile::PathExists(path) || DurableFile::PathExists(DurableFile::BackupPath(path))) {
     OpenFileAndLoadDatas(nullptr);
   } else {
     OpenFileAndSaveDatas([this] { InitNewTree(); });

@@ -36,11 +36,6 @@ std::string ParentDir(const std::string& path) {
   return path.substr(0, slash);
 }
 
-bool PathExists(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
-}
-
 }  // namespace
 
 void DurableFile::SyncDirectory(const std::string& dir) { Files::SyncDirectory(dir); }
@@ -175,6 +170,11 @@ std::optional<std::vector<std::uint8_t>> DurableFile::ReadAll(const std::string&
   }
   ::close(fd);
   return bytes;
+}
+
+bool DurableFile::PathExists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
 }
 
 std::optional<std::vector<std::uint8_t>> DurableFile::ReadWithRecovery(const std::string& path,

@@ -39,6 +39,8 @@ class DurableFile {
   static bool RestoreBackup(const std::string& path);
 
   static std::string BackupPath(const std::string& path) { return path + ".bak"; }
+  // Something of any kind (file, folder, link) is at `path`.
+  static bool PathExists(const std::string& path);
   // Whether a directory entry is one of our temporaries (left behind by a crash).
   static bool IsTemporaryName(std::string_view fileName);
   // Deletes our temporaries left in `dir` by a crash. Only while holding the data
