@@ -10,6 +10,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/RunEnd.h"
 #include "app/Shell.h"
 #include "app/ShellGraphics.h"
 #include "platform/audio/Audio.h"
@@ -168,23 +169,31 @@ int RunDesktop(const LaunchOptions& options, const std::string& scene) {
       Log::Info("window: " + std::to_string(fbWidth) + "x" + std::to_string(fbHeight) + " on " +
                 graphics->description());
 
+      RunEnd end(options);
       engine.LoadSceneNow(scene);
       double last = glfwGetTime();
-      std::int64_t framesLeft = options.frames.value_or(-1);
-      while (!glfwWindowShouldClose(handle) && framesLeft != 0) {
+      bool over = false;
+      while (!glfwWindowShouldClose(handle) && !over) {
         glfwPollEvents();
         double now = glfwGetTime();
         double dt = std::clamp(now - last, 0.0, kMaxFrameSeconds);
         last = now;
         engine.tick(static_cast<float>(dt));
-        if (framesLeft > 0) --framesLeft;
-        // The screenshot reads the back buffer, so it has to happen before the swap.
-        if (framesLeft == 0 && !FinishRun(engine, *graphics, options)) code = 1;
+        // Pictures read the back buffer, so they have to happen before the swap.
+        over = end.AfterFrame(engine, *graphics);
+        if (over) {
+          code = end.code();
+          if (!FinishRun(engine, *graphics, options)) code = 1;
+        }
         glfwSwapBuffers(handle);
         Files::FlushPersist();
         PaceFrame(engine, now);
       }
-      if (framesLeft != 0 && !FinishRun(engine, *graphics, options)) code = 1;
+      if (!over) {
+        end.Stopped(engine);
+        code = end.code();
+        if (!FinishRun(engine, *graphics, options)) code = 1;
+      }
     } else {
       code = 1;
     }

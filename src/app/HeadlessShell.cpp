@@ -1,9 +1,11 @@
-// Headless: no window, a fixed frame time and a set number of frames. The screen is an
+// Headless: no window, a fixed frame time and a set number of frames (or, autoplaying,
+// until the game says it is done, with the frame count as a limit). The screen is an
 // off-screen 1080 × 1920 target (the UI's reference size), so screenshots show exactly
 // what a phone-shaped window would.
 #ifndef __EMSCRIPTEN__
 #include <memory>
 
+#include "app/RunEnd.h"
 #include "app/Shell.h"
 #include "app/ShellGraphics.h"
 #include "platform/audio/Audio.h"
@@ -23,16 +25,20 @@ int RunHeadless(const LaunchOptions& options, const std::string& scene) {
     Engine engine;
     engine.screenWidth = width;
     engine.screenHeight = height;
-    const int frames = options.frames.value_or(LaunchOptions::kDefaultHeadlessFrames);
+    const std::int64_t frames = options.frameLimit().value_or(LaunchOptions::kDefaultHeadlessFrames);
     const auto dt = static_cast<float>(options.fixedDt);
     if (PrepareEngine(engine, *graphics, options)) {
-      Log::Info("headless: " + scene + ", " + std::to_string(frames) + " frames of " + std::to_string(dt) + " s on " +
-                graphics->description());
+      Log::Info(
+          "headless: " + scene + ", " +
+          (options.autoplayLevels > 0 ? "autoplay " + std::to_string(options.autoplayLevels) + ", at most " : "") +
+          std::to_string(frames) + " frames of " + std::to_string(dt) + " s on " + graphics->description());
+      RunEnd end(options);
       engine.LoadSceneNow(scene);
-      for (int i = 0; i < frames; ++i) {
+      do {
         engine.tick(dt);
         Files::FlushPersist();
-      }
+      } while (!end.AfterFrame(engine, *graphics));
+      code = end.code();
       if (!FinishRun(engine, *graphics, options)) code = 1;
     } else {
       code = 1;

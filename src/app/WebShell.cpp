@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/RunEnd.h"
 #include "app/Shell.h"
 #include "app/ShellGraphics.h"
 #include "platform/app/Probe.h"
@@ -40,7 +41,7 @@ struct WebApp {
   double lastMs = 0;
   int canvasWidth = 0, canvasHeight = 0;
   long touchId = -1;  // the touch acting as the primary pointer
-  std::int64_t framesLeft = -1;
+  std::unique_ptr<RunEnd> end;
 };
 
 // Lives for the page: the main loop keeps calling into it after main has returned.
@@ -171,8 +172,9 @@ void Frame() {
   app.lastMs = nowMs;
   app.engine->tick(static_cast<float>(dt));
   Files::FlushPersist();
-  if (app.framesLeft > 0 && --app.framesLeft == 0) {
+  if (app.end->AfterFrame(*app.engine, *app.graphics)) {
     FinishRun(*app.engine, *app.graphics, app.options);
+    Log::Info("web: the run is over (exit status " + std::to_string(app.end->code()) + ")");
     emscripten_cancel_main_loop();
   }
 }
@@ -201,7 +203,7 @@ int RunWeb(const LaunchOptions& options, const std::string& scene) {
   gApp = new WebApp();
   gApp->options = options;
   gApp->scene = scene;
-  gApp->framesLeft = options.frames.value_or(-1);
+  gApp->end = std::make_unique<RunEnd>(options);
   int w = 0, h = 0;
   emscripten_get_canvas_element_size(kCanvas, &w, &h);
   gApp->canvasWidth = w;
@@ -246,7 +248,7 @@ int RunWeb(const LaunchOptions& options, const std::string& scene) {
             return;
           }
           mount();
-          return new Promise(function() {});  // never settles: held until the page goes away
+          return new Promise(function(){});  // never settles: held until the page goes away
         });
   });
   emscripten_set_main_loop(Frame, 0, EM_FALSE);

@@ -2,6 +2,7 @@
 
 #include "core/CreamDispenser.h"
 #include "core/CreamMachine.h"
+#include "platform/app/RunControl.h"
 #include "platform/input/Input.h"
 
 namespace ss {
@@ -41,6 +42,10 @@ Routine PourDemoDriver::Autoplay() {
   Ref<CreamMachine> m = machine;
   co_await WaitUntil([m] { return !m || m->iceCreamCompleted; });
   Release(2);
+  // The autoplay run is one ice cream: a second for the last strand to settle in the
+  // picture, then the run is over.
+  co_await WaitForSeconds(1);
+  RunControl::RequestExit(0);
 }
 
 }  // namespace ss

@@ -1,7 +1,7 @@
 #pragma once
 // Plays the pour-demo scene: keys 1/2/3 and the on-screen buttons pour while held, and
 // with --autoplay the scripted run pours tap 0, then taps 0 and 1 together, then tap 2
-// until the machine completes the ice cream.
+// until the machine completes the ice cream, and then ends the run.
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"

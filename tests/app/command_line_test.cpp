@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -136,6 +138,85 @@ TEST(CommandLine, AValueThatIsNotANumberIsNotCalledOutOfRange) {
   EXPECT_NE(outside.message.find("range"), std::string::npos) << outside.message;
 }
 
+// --shot is repeatable, each FRAME:FILE kept in order: a frame number, or the name of a
+// moment the game marks; the file may itself hold a colon.
+TEST(CommandLine, ShotsAreKeptInOrderByFrameOrMoment) {
+  auto r = Parse({"--headless", "--frames", "1200", "--shot", "1200:match.png", "--shot", "home:out/home.png",
+                  "--shot=1:c:/first.png", "--shot", "finished:ice-{n}.png"});
+  ASSERT_FALSE(r.exitCode) << r.message;
+  const auto& shots = r.options.shots;
+  ASSERT_EQ(shots.size(), 4u);
+  EXPECT_EQ(shots[0].frame, 1200);
+  EXPECT_TRUE(shots[0].moment.empty());
+  EXPECT_EQ(shots[0].file, "match.png");
+  EXPECT_EQ(shots[1].frame, 0);
+  EXPECT_EQ(shots[1].moment, "home");
+  EXPECT_EQ(shots[1].file, "out/home.png");
+  EXPECT_EQ(shots[2].frame, 1);
+  EXPECT_EQ(shots[2].file, "c:/first.png");
+  EXPECT_EQ(shots[3].moment, "finished");
+  EXPECT_EQ(shots[3].file, "ice-{n}.png");
+}
+
+TEST(CommandLine, BadShotsAreRefusedInOneLine) {
+  const std::vector<BadCase> cases = {
+      {{"--shot", "match.png"}, "FRAME:FILE"},     // no frame
+      {{"--shot", "120:"}, "FRAME:FILE"},          // no file
+      {{"--shot", ":a.png"}, "FRAME:FILE"},        // an empty frame
+      {{"--shot", "0:a.png"}, "range"},            // frames start at 1
+      {{"--shot", "99999999999:a.png"}, "range"},  // past any frame count
+      {{"--shot", "12x:a.png"}, "12x"},
+      {{"--shot", "Home:a.png"}, "Home"},  // moments are lower-case words
+      {{"--shot", "-3:a.png"}, "-3"},
+      {{"--shot"}, "--shot"},
+      // A headless run of 300 frames never reaches frame 301; neither does one of --frames.
+      {{"--headless", "--shot", "301:a.png"}, "300"},
+      {{"--headless", "--frames", "50", "--shot", "51:a.png"}, "50"},
+  };
+  for (const auto& c : cases) {
+    std::string joined;
+    for (const auto& a : c.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    auto r = Parse(c.args);
+    ASSERT_TRUE(r.exitCode);
+    EXPECT_EQ(*r.exitCode, 1);
+    EXPECT_NE(r.message.find("--shot"), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find(c.mentions), std::string::npos) << r.message;
+    EXPECT_EQ(r.message.find('\n'), std::string::npos) << "one line: " << r.message;
+  }
+  // The last frame is fine, and an autoplay run (which ends when the game is done) has
+  // room for a long run's frames.
+  EXPECT_FALSE(Parse({"--headless", "--shot", "300:a.png"}).exitCode);
+  EXPECT_FALSE(Parse({"--headless", "--autoplay", "1", "--shot", "3000:a.png"}).exitCode);
+}
+
+// How long a run may go: --frames when given; an autoplay run a minute of game time per
+// level at its frame time; a headless run 300 frames; a window without --frames until it
+// is closed.
+TEST(CommandLine, TheFrameLimitFollowsTheKindOfRun) {
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<std::int64_t> limit;
+  };
+  const std::vector<Case> cases = {
+      {{}, std::nullopt},
+      {{"--autoplay", "2"}, 7200},
+      {{"--headless"}, 300},
+      {{"--headless", "--frames", "42"}, 42},
+      {{"--headless", "--autoplay", "5", "--fixed-dt", "0.0166667"}, 5 * 3600},
+      {{"--headless", "--autoplay", "3", "--fixed-dt", "0.05"}, 3 * 1200},
+      {{"--headless", "--autoplay", "3", "--frames", "10"}, 10},
+      {{"--headless", "--autoplay", "2147483647"}, std::numeric_limits<int>::max()},
+  };
+  for (const auto& c : cases) {
+    std::string joined;
+    for (const auto& a : c.args) joined += a + " ";
+    auto r = Parse(c.args);
+    ASSERT_FALSE(r.exitCode) << joined << r.message;
+    EXPECT_EQ(r.options.frameLimit(), c.limit) << joined;
+  }
+}
+
 // Files and folders named on the command line are checked before any work: an input file
 // is a regular file of at most 64 MB (a FIFO would block the start for ever, /dev/zero would
 // grow until the kernel ends the program), the data directory is a folder the program can
@@ -201,7 +282,7 @@ TEST(CommandLine, HelpListsTheOptionsAndExitsCleanly) {
   ASSERT_TRUE(r.exitCode);
   EXPECT_EQ(*r.exitCode, 0);
   for (const char* option : {"--data-dir", "--assets", "--headless", "--frames", "--fixed-dt", "--seed", "--channel",
-                             "--publisher", "--autoplay", "--input", "--screenshot", "--report", "--scene"})
+                             "--publisher", "--autoplay", "--input", "--screenshot", "--shot", "--report", "--scene"})
     EXPECT_NE(r.message.find(option), std::string::npos) << option;
 }
 

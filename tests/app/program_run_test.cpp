@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/TempDir.h"
@@ -83,6 +85,83 @@ TEST_F(ProgramRun, HeadlessRunWritesItsReportAndScreenshot) {
     EXPECT_EQ(be32(16), 1080);
     EXPECT_EQ(be32(20), 1920);
   }
+}
+
+// The PNG's size from its header; {0, 0} when the file is not a PNG.
+std::pair<int, int> PngSize(const std::string& path) {
+  std::ifstream png(path, std::ios::binary);
+  std::array<unsigned char, 24> head{};
+  if (!png.read(reinterpret_cast<char*>(head.data()), head.size())) return {0, 0};
+  if (std::string(reinterpret_cast<char*>(head.data()) + 1, 3) != "PNG") return {0, 0};
+  auto be32 = [&](int at) { return head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3]; };
+  return {be32(16), be32(20)};
+}
+
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+nlohmann::json ReadJson(const std::string& path) {
+  std::ifstream in(path);
+  return in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+}
+
+// Every --shot writes the picture of its frame, besides --screenshot's last frame: the
+// shot of the last frame is that same picture, an earlier one another.
+TEST_F(ProgramRun, ShotsWriteThePicturesOfTheirFrames) {
+  Outcome r = Launch("--headless --scene engine-demo --frames 12 --fixed-dt 0.05 --seed 3 --data-dir '" + Path("data") +
+                     "' --shot '2:" + Path("out/two.png") + "' --shot '12:" + Path("twelve.png") + "' --screenshot '" +
+                     Path("last.png") + "' --report '" + Path("report.json") + "'");
+  nlohmann::json report = ReadJson(Path("report.json"));
+  ASSERT_TRUE(report.is_object()) << r.output;
+  if (report["renderer"] == "null") {
+    // No pictures without GL: each shot says so and the run fails.
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find("two.png was not written"), std::string::npos) << r.output;
+    GTEST_SKIP() << "no headless GL on this machine";
+  }
+  ASSERT_EQ(r.code, 0) << r.output;
+  for (const char* name : {"out/two.png", "twelve.png", "last.png"})
+    EXPECT_EQ(PngSize(Path(name)), std::pair(1080, 1920)) << name;
+  EXPECT_EQ(Bytes(Path("twelve.png")), Bytes(Path("last.png")));
+  EXPECT_NE(Bytes(Path("out/two.png")), Bytes(Path("last.png"))) << "the demo moves between frames 2 and 12";
+}
+
+// With --autoplay the game ends the run when it has played: pour-demo's one ice cream
+// ends it with status 0 well before the frame limit; a limit reached first is a failure,
+// said in one error line. The null device keeps the run short.
+TEST_F(ProgramRun, AnAutoplayRunEndsWhenTheGameSaysItIsDone) {
+  const std::string env = "env __EGL_VENDOR_LIBRARY_FILENAMES=/dev/null";
+  const std::string common = "--headless --scene pour-demo --autoplay 1 --fixed-dt 0.0166667 --data-dir '" +
+                             Path("data") + "' --report '" + Path("report.json") + "'";
+  Outcome done = Launch(common, env);
+  ASSERT_EQ(done.code, 0) << done.output;
+  nlohmann::json report = ReadJson(Path("report.json"));
+  ASSERT_TRUE(report.is_object()) << done.output;
+  const int frames = report["frames"].get<int>();
+  // Pour-demo pours 10 turns at 240 degrees a second, then waits a second: about 16 s.
+  EXPECT_GT(frames, 600);
+  EXPECT_LT(frames, 3600) << "ended by the game, not by the limit of a minute a level";
+  EXPECT_EQ(done.output.find("[error]"), std::string::npos) << done.output;
+
+  fs::remove(Path("report.json"));
+  Outcome cut = Launch(common + " --frames 100", env);
+  EXPECT_EQ(cut.code, 1) << cut.output;
+  EXPECT_EQ(ReadJson(Path("report.json"))["frames"], 100) << "the report is still written";
+  std::size_t errors = 0;
+  for (std::size_t at = cut.output.find("[error]"); at != std::string::npos; at = cut.output.find("[error]", at + 1))
+    ++errors;
+  EXPECT_EQ(errors, 1u) << cut.output;
+  const std::size_t line = cut.output.find("[error]");
+  const std::string said = line == std::string::npos ? "" : cut.output.substr(line, cut.output.find('\n', line) - line);
+  EXPECT_NE(said.find("--autoplay 1"), std::string::npos) << said;
+  EXPECT_NE(said.find("--frames"), std::string::npos) << said;
+  EXPECT_NE(said.find("100"), std::string::npos) << said;
+
+  // Without --autoplay a headless run lasts exactly its frames and that is success.
+  Outcome plain = Launch("--headless --scene pour-demo --frames 30 --data-dir '" + Path("data") + "'", env);
+  EXPECT_EQ(plain.code, 0) << plain.output;
 }
 
 TEST_F(ProgramRun, ABadCommandLineStopsWithAMessage) {

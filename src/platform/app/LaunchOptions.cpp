@@ -1,6 +1,8 @@
 #include "platform/app/LaunchOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -37,7 +39,38 @@ CLI::Validator NumberCheck(bool whole) {
       "");
 }
 
-void Describe(CLI::App& app, LaunchOptions& o) {
+// FRAME:FILE, FRAME a frame number from 1 or a moment's name (a lower-case word). Empty
+// when good; else why not, naming the option and the value.
+std::string ParseShot(const std::string& raw, FrameShot& shot) {
+  const std::string head = "--shot " + raw + ": ";
+  const std::size_t colon = raw.find(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 == raw.size())
+    return head + "expected FRAME:FILE, a frame number or a moment's name, a colon and a PNG file";
+  const std::string when = raw.substr(0, colon);
+  shot.file = raw.substr(colon + 1);
+  if (std::isdigit(static_cast<unsigned char>(when[0]))) {
+    char* end = nullptr;
+    errno = 0;
+    const long long frame = std::strtoll(when.c_str(), &end, 10);
+    if (*end != '\0') return head + when + " is neither a whole frame number nor a moment's name";
+    if (errno == ERANGE || frame < 1 || frame > std::numeric_limits<int>::max())
+      return head + "frame " + when + " is not in range [1 - " + std::to_string(std::numeric_limits<int>::max()) + "]";
+    shot.frame = frame;
+    return {};
+  }
+  if (!std::islower(static_cast<unsigned char>(when[0])))
+    return head + "\"" + when + "\" is neither a whole frame number nor a moment's name (a lower-case word)";
+  for (char c : when) {
+    if (!(std::islower(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) || c == '-' ||
+          c == '_'))
+      return head + "\"" + when +
+             "\" is neither a whole frame number nor a moment's name (lower-case letters, digits, - and _)";
+  }
+  shot.moment = when;
+  return {};
+}
+
+void Describe(CLI::App& app, LaunchOptions& o, std::vector<std::string>& shots) {
   app.add_option("--data-dir", o.dataDir, "Persistent data directory (saves, events.jsonl)");
   app.add_flag("--wait-for-data-dir", o.waitForDataDir,
                "Wait while another run uses the data directory instead of stopping with an error");
@@ -58,13 +91,17 @@ void Describe(CLI::App& app, LaunchOptions& o) {
       ->check(CLI::Range(0, std::numeric_limits<int>::max()));
   app.add_option("--input", o.inputFile, "Scripted pointer and key events to replay (docs/input-replay.md)");
   app.add_option("--screenshot", o.screenshotFile, "PNG of the last frame of a headless run");
+  app.add_option("--shot", shots,
+                 "FRAME:FILE, repeatable: PNG of frame FRAME (from 1), or of the moment the game names FRAME "
+                 "(home, pouring, finished, match, finishing; {n} in FILE numbers each occurrence)")
+      ->allow_extra_args(false);
   app.add_option("--report", o.reportFile, "JSON summary of the run");
   app.add_option("--scene", o.scene, "Scene to open instead of \"game\"");
 }
 
 // What the parser's checks let through: non-finite frame times (a range check passes NaN)
 // and the paths, which must be good before any work starts. Empty when all are good.
-std::string CheckParsed(const CLI::App& app, const LaunchOptions& o) {
+std::string CheckParsed(const CLI::App& app, LaunchOptions& o, const std::vector<std::string>& shots) {
   auto given = [&](const char* option) { return app.count(option) > 0; };
   if (given("--fixed-dt") && !std::isfinite(o.fixedDt)) {
     const auto& raw = app.get_option("--fixed-dt")->results();
@@ -79,6 +116,15 @@ std::string CheckParsed(const CLI::App& app, const LaunchOptions& o) {
   for (const auto& [option, path] : {std::pair{"--input", &o.inputFile}, {"--publisher", &o.publisherFile}}) {
     if (!given(option)) continue;
     if (std::string why = CheckInputFile(option, *path); !why.empty()) return why;
+  }
+  const std::optional<std::int64_t> limit = o.frameLimit();
+  for (const std::string& raw : shots) {
+    FrameShot shot;
+    if (std::string why = ParseShot(raw, shot); !why.empty()) return why;
+    if (limit && shot.frame > *limit)
+      return "--shot " + raw + ": frame " + std::to_string(shot.frame) + " comes after the run's last frame " +
+             std::to_string(*limit) + " (--frames)";
+    o.shots.push_back(std::move(shot));
   }
   return {};
 }
@@ -112,13 +158,26 @@ void ApplyLaunchOptions(const LaunchOptions& options) {
   if (options.seed) Random::InitState(*options.seed);
 }
 
+std::optional<std::int64_t> LaunchOptions::frameLimit() const {
+  if (frames) return *frames;
+  if (autoplayLevels > 0) {
+    const double perLevel = std::ceil(kAutoplaySecondsPerLevel / fixedDt);
+    const double all = perLevel * autoplayLevels;
+    return all >= static_cast<double>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
+                                                                       : static_cast<std::int64_t>(all);
+  }
+  if (headless) return kDefaultHeadlessFrames;
+  return std::nullopt;
+}
+
 const LaunchOptions& LaunchOptions::Current() { return CurrentSlot(); }
 void LaunchOptions::SetCurrent(const LaunchOptions& options) { CurrentSlot() = options; }
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
   CommandLineResult result;
   CLI::App app{"softserve: make soft-serve ice cream, one level at a time", args.empty() ? "softserve" : args[0]};
-  Describe(app, result.options);
+  std::vector<std::string> shots;
+  Describe(app, result.options, shots);
   // CLI11 takes the arguments in reverse order and without the program name.
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   if (!reversed.empty()) reversed.pop_back();
@@ -133,7 +192,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     result.message = std::string(e.what()) + kHelpHint;
     return result;
   }
-  if (std::string why = CheckParsed(app, result.options); !why.empty()) {
+  if (std::string why = CheckParsed(app, result.options, shots); !why.empty()) {
     result.exitCode = 1;
     result.message = why + kHelpHint;
   }

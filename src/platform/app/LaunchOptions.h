@@ -8,6 +8,16 @@
 
 namespace ss {
 
+// One --shot: the picture of a frame (by number, the first frame is 1) or of a moment the
+// game marks (RunControl::Mark), written as a PNG like --screenshot.
+struct FrameShot {
+  std::int64_t frame = 0;  // 0: a moment
+  std::string moment;
+  // For a moment, "{n}" in the name is replaced by its occurrence (1, 2, ...), so every
+  // occurrence gets its picture; without it only the first does.
+  std::string file;
+};
+
 struct LaunchOptions {
   std::string dataDir;  // empty: Files picks the platform default
   // Another run holds the data directory: wait for it to end instead of stopping.
@@ -23,10 +33,19 @@ struct LaunchOptions {
   std::string channel;  // distribution channel override for the local publisher
   std::string publisherFile;
   int autoplayLevels = 0;  // 0: a person plays
-  std::string inputFile;   // scripted pointer / key events (docs/input-replay.md)
+  // An autoplay run ends when the game says it is done; without --frames it may take this
+  // much game time per level before the shell calls it stuck.
+  static constexpr double kAutoplaySecondsPerLevel = 60.0;
+  std::string inputFile;  // scripted pointer / key events (docs/input-replay.md)
   std::string screenshotFile;
+  std::vector<FrameShot> shots;
   std::string reportFile;
   std::string scene;  // empty: "game", or the first development scene that exists
+
+  // The last frame the shell runs: --frames when given; else an autoplay run's allowance
+  // (kAutoplaySecondsPerLevel per level at fixedDt), a headless run's kDefaultHeadlessFrames,
+  // or none (a window open until closed).
+  std::optional<std::int64_t> frameLimit() const;
 
   // The options of this run (defaults until the shell sets them).
   static const LaunchOptions& Current();
