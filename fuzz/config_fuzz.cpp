@@ -1,14 +1,14 @@
 // The designer's JSON files of assets/config, read both ways the game has:
 //   - one text through every single-file loader (flavors, levels, ice creams, dispenser),
 //     as each would read a file put in its place;
-//   - the whole set through the validating load: a bundle (FuzzSupport.h) of
-//     config/flavors.json, config/levels.json, config/iceCreams.json and
-//     config/dispenser.json (a file the bundle lacks is absent), or one text standing in
-//     for each file in turn beside the shipped others.
+//   - the whole set through the validating load: a bundle (FuzzSupport.h) of the files
+//     of kFiles under their asset names (config/levels.json, ...; a file the bundle lacks
+//     is absent), or one text standing in for each file in turn beside the shipped others.
 // No loader throws; a refused set says why, and an accepted one keeps the rules the
 // single-file loaders promise.
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,11 +20,24 @@ namespace {
 
 using Texts = ss::ConfigLoader::DesignerTexts;
 
+// Each designer file: its name under the asset folder and its slot in the set.
+struct File {
+  const char* name;
+  std::optional<std::string> Texts::*slot;
+};
+const File kFiles[] = {{ss::ConfigLoader::kFlavorsFile, &Texts::flavors},
+                       {ss::ConfigLoader::kLevelsFile, &Texts::levels},
+                       {ss::ConfigLoader::kLevelsHuaweiSdFile, &Texts::levelsHuaweiSd},
+                       {ss::ConfigLoader::kIceCreamsFile, &Texts::iceCreams},
+                       {ss::ConfigLoader::kConesFile, &Texts::cones},
+                       {ss::ConfigLoader::kDispenserFile, &Texts::dispenser}};
+
 const Texts& Shipped() {
-  static const Texts texts{ss::Files::ReadAssetText(ss::ConfigLoader::kFlavorsFile),
-                           ss::Files::ReadAssetText(ss::ConfigLoader::kLevelsFile),
-                           ss::Files::ReadAssetText(ss::ConfigLoader::kIceCreamsFile),
-                           ss::Files::ReadAssetText(ss::ConfigLoader::kDispenserFile)};
+  static const Texts texts = [] {
+    Texts t;
+    for (const auto& f : kFiles) t.*f.slot = ss::Files::ReadAssetText(f.name);
+    return t;
+  }();
   return texts;
 }
 
@@ -62,20 +75,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (text.substr(0, 3) == "@@ ") {
     Texts texts;
     for (auto& e : ss::fuzz::SplitBundle(data, size, "")) {
-      if (e.directory) continue;
-      if (e.path == ss::ConfigLoader::kFlavorsFile) texts.flavors = e.bytes;
-      if (e.path == ss::ConfigLoader::kLevelsFile) texts.levels = e.bytes;
-      if (e.path == ss::ConfigLoader::kIceCreamsFile) texts.iceCreams = e.bytes;
-      if (e.path == ss::ConfigLoader::kDispenserFile) texts.dispenser = e.bytes;
+      for (const auto& f : kFiles) {
+        if (!e.directory && e.path == f.name) texts.*f.slot = e.bytes;
+      }
     }
     LoadSet(texts);
     return 0;
   }
   SingleFiles(text);
   const std::string t(text);
-  for (auto member : {&Texts::flavors, &Texts::levels, &Texts::iceCreams, &Texts::dispenser}) {
+  for (const auto& f : kFiles) {
     Texts texts = Shipped();
-    texts.*member = t;
+    texts.*f.slot = t;
     LoadSet(texts);
   }
   return 0;
