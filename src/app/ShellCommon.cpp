@@ -17,7 +17,7 @@ namespace ss {
 void RegisterContent() {
   RegisterBuiltinClips();
   RegisterDevScenes();
-  // Seam: the "game" scene's registration from src/content is called here once it exists.
+  RegisterGameScene();
 }
 
 bool PrepareEngine(Engine& engine, ShellGraphics& graphics, const LaunchOptions& options) {
