@@ -3,10 +3,12 @@
 //     as each would read a file put in its place;
 //   - the whole set through the validating load: a bundle (FuzzSupport.h) of the files
 //     of kFiles under their asset names (config/levels.json, ...; a file the bundle lacks
-//     is absent), or one text standing in for each file in turn beside the shipped others.
+//     is absent), or one text standing in for one of the files (picked by its length)
+//     beside the shipped others.
 // No loader throws; a refused set says why, and an accepted one keeps the rules the
 // single-file loaders promise.
 #include <cstdint>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -84,10 +86,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   SingleFiles(text);
   const std::string t(text);
-  for (const auto& f : kFiles) {
-    Texts texts = Shipped();
-    texts.*f.slot = t;
-    LoadSet(texts);
-  }
+  // The whole-set check costs milliseconds, so one file a run stands in: which one follows
+  // the input's length, which the fuzzer's mutations keep changing.
+  const File& f = kFiles[size % std::size(kFiles)];
+  Texts texts = Shipped();
+  texts.*f.slot = t;
+  LoadSet(texts);
   return 0;
 }
