@@ -99,6 +99,7 @@ void BuildSky(const Camera& camera) {
   // Texel centres only, so the repeating sampler never blends the top into the bottom.
   mat->mainTextureScale = {1, 62.0f / 64.0f};
   mat->mainTextureOffset = {0, 1.0f / 64.0f};
+  sky->SetLayer(look::kSetLayer);  // the pictures of the creation have plain backgrounds
 }
 
 void WallBox(const char* name, GameObject* parent, float x0, float x1, float y0, float y1, Color color,
@@ -127,19 +128,23 @@ void BuildRoom(GameObject* room) {
   WallBox("mullion", room, -0.35f, 0.35f, kWindowBottom, kWindowTop, frame, z, 0.6f);
   WallBox("transom", room, -w, w, 10.2f, 10.8f, frame, z, 0.6f);
 
-  // The awning over the window: pink and white stripes leaning out, scalloped below.
+  // The awning over the window: pink and white stripes leaning out, scalloped below. It
+  // is in the shade of the room, so it is drawn in its own colours rather than lit.
   auto* awning = GameObject::Create("awning", room);
   awning->transform().SetPosition({0, kWindowTop + 5.5f, kWallZ - 4});
   awning->transform().SetEulerAngles({-28, 0, 0});
   const int stripes = 16;
   const float stripe = 2.6f;
+  const Color white = Color::Hex("FFF8FA");
   auto scallop = Primitives::Sphere(stripe * 0.5f, 20, 10);
   for (int i = 0; i < stripes; ++i) {
-    const Color c = i % 2 == 0 ? look::kAwning : Color::white();
+    const Color c = i % 2 == 0 ? look::kAwning : white;
     const float x = (static_cast<float>(i) - (stripes - 1) * 0.5f) * stripe;
-    auto* s = Model("stripe" + std::to_string(i), Primitives::Box({stripe, 8, 0.5f}), c, awning);
+    auto* s = Model("stripe" + std::to_string(i), Primitives::Box({stripe, 8, 0.5f}), c, awning, ShaderKind::Unlit);
     s->transform().SetLocalPosition({x, 0, 0});
-    auto* lobe = Model("scallop" + std::to_string(i), scallop, c, awning);
+    // The lobes a shade darker, so the edge reads against the stripes above it.
+    auto* lobe = Model("scallop" + std::to_string(i), scallop, Color::Lerp(c, look::kTextOnLight, 0.08f), awning,
+                       ShaderKind::Unlit);
     lobe->transform().SetLocalPosition({x, -4, 0});
     lobe->transform().SetLocalScale({1, 0.8f, 0.3f});
   }
@@ -387,6 +392,7 @@ void BuildCounterCones(GameScene& scene) {
       {Color::Hex("B97F52"), look::kMoney, Color::Hex("3B2A22")},
       {Color::Hex("8D5A3B"), Color::Hex("B5D99C"), Color::Hex("1F1A1A")},
   };
+  customers->transform().SetLocalScale(Vector3(0.88f, 0.88f, 0.88f));
   for (std::size_t i = 0; i < std::size(looks); ++i) {
     GameObject* figure = Customer("customer" + std::to_string(i), customers, looks[i]);
     // Seam: which customer waits is the scene dressing's pick; until then the first.

@@ -1,6 +1,6 @@
 // The in-level controls (gamePanel): the progress bar with its three star slots, the
-// target picture in its frame, the restart button, the pour-button bar and the hints of
-// levels 1 and 11 over it.
+// target picture in its frame, the restart button and the pour-button bar; and the hints
+// of levels 1 and 11 over the bar.
 #include <string>
 
 #include "content/GameLook.h"
@@ -161,6 +161,7 @@ void Bubble(GameObject* hint, const std::string& text, Vector2 at, float width) 
 
 void BuildHints(GameScene& scene, GameObject* panel) {
   gameManager& gm = scene.gm;
+  // Both lie right of the shop upgrade, over the counter, clear of the level's cone.
   // Level 1: hold the first button.
   GameObject* first = HintLayer("tutorialPour", panel);
   PressingHand(scene, first, -look::kPourSlotSpacing, 0);
@@ -169,7 +170,7 @@ void BuildHints(GameScene& scene, GameObject* panel) {
   GameObject* twist = HintLayer("tutorialTwist", panel);
   PressingHand(scene, twist, -look::kPourSlotSpacing, 0);
   PressingHand(scene, twist, 0, 0.2f);
-  Bubble(twist, "同时按住两个按钮，挤出双色旋风！", {0, 330}, 760);
+  Bubble(twist, "同时按住两个按钮，挤出双色旋风！", {170, 330}, 660);
   gm.tutorial.resize(3);
   gm.tutorial[0] = first;
   gm.tutorial[1] = twist;
@@ -184,7 +185,11 @@ void BuildGamePanel(GameScene& scene) {
   BuildTargetFrame(scene, panel);
   BuildRestart(scene, panel);
   BuildPourBar(scene, panel);
-  BuildHints(scene, panel);
+}
+
+void BuildPourHints(GameScene& scene) {
+  // Over the home screen too: nothing of it covers a hint.
+  BuildHints(scene, gameui::Layer("pourHints", scene.canvas));
 }
 
 }  // namespace ss

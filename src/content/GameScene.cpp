@@ -54,6 +54,7 @@ void BuildGame() {
   scene.templates = templates->gameObject();
   BuildGamePanel(scene);
   BuildHomeScreen(scene);
+  BuildPourHints(scene);
   BuildMatchPanel(scene);
   BuildMetaPanels(scene);
   BuildCounters(scene);

@@ -11,7 +11,7 @@
 //                      and the cameras that film the finished ice cream
 //   Toppings.cpp       the decoration templates of every shape
 //   HomeScreen.cpp     counters, level label, the button column, shop upgrade, rating prompt
-//   GamePanel.cpp      progress bar and stars, target frame, restart, the pour buttons,
+//   GamePanel.cpp      progress bar and stars, target frame, restart, the pour buttons;
 //                      the level-1 and level-11 hints
 //   MatchPanel.cpp     the result card, rewards, the two buttons, effects, the triple hint
 //   MetaPanels.cpp     the panels the meta-game fills: shop, wheel, mystery box, props,
@@ -59,6 +59,7 @@ void BuildCreationCameras(GameScene& scene);  // match view, album and gallery c
 // --- screens (children of the canvas, in this order) ---
 void BuildGamePanel(GameScene& scene);
 void BuildHomeScreen(GameScene& scene);
+void BuildPourHints(GameScene& scene);  // tutorial[0] and [1], over the bar and the home screen
 void BuildMatchPanel(GameScene& scene);
 void BuildMetaPanels(GameScene& scene);
 void BuildCounters(GameScene& scene);  // money, gems and stars over everything

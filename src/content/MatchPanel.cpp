@@ -18,8 +18,8 @@ namespace {
 
 using gameui::Place;
 
-constexpr Vector2 kCardSize{920, 900};
-constexpr float kCardY = 170;  // card centre above the screen's middle
+constexpr Vector2 kCardSize{920, 880};
+constexpr float kCardY = 120;  // card centre above the screen's middle
 constexpr float kPicture = 330;
 
 // A picture in a soft frame with its caption pill under it.
@@ -76,7 +76,7 @@ void BuildCard(GameScene& scene, GameObject* panel) {
 
 void BuildStars(GameScene& scene, GameObject* panel) {
   gameManager& gm = scene.gm;
-  RectTransform* row = ui::CreateRect("matchStarRow", panel, {600, 220}, {0, kCardY + kCardSize.y * 0.5f + 70});
+  RectTransform* row = ui::CreateRect("matchStarRow", panel, {600, 220}, {0, kCardY + kCardSize.y * 0.5f + 150});
   gm.matchStars.clear();
   for (int i = 0; i < 3; ++i) {
     const float size = i == 1 ? 190.0f : 150.0f;
@@ -143,8 +143,8 @@ void BuildButtons(GameScene& scene, GameObject* panel) {
   group->interactable = false;
   Image* hand = gameui::IconImage("hand", hint->gameObject(), scene.icons, Icon::Hand, {150, 150}, {250, 0});
   Tweens::MoveLocalY(hand->transform(), -20.0f, 0.5f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
-  Image* bubble =
-      ui::CreateImage("bubble", hint->gameObject(), Color::white(), {420, 84}, {250, 200}, ImageShape::RoundedRect, 42);
+  Image* bubble = ui::CreateImage("bubble", hint->gameObject(), Color::white(), {420, 84}, {-150, 165},
+                                  ImageShape::RoundedRect, 42);
   bubble->shadowColor = look::kSoftShadow;
   gameui::TextOnLight("text", bubble->gameObject(), "看视频，奖励翻三倍！", 34, {400, 84});
   hint->gameObject()->SetActive(false);

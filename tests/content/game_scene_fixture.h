@@ -104,8 +104,10 @@ class GameSceneTest : public ::testing::Test {
     Tick();
   }
   // The controller's flow replaced by one that records the pour calls (after the real
-  // flow has loaded the level).
+  // flow has loaded the level). The real one is kept alive: its timers still run on the
+  // controller.
   PourRecordingFlow& RecordPours() {
+    replaced = gm->flow;
     auto flow = std::make_shared<PourRecordingFlow>();
     gm->flow = flow;
     recording = flow;
@@ -113,6 +115,7 @@ class GameSceneTest : public ::testing::Test {
   }
 
   TempDir data;
+  std::shared_ptr<LevelFlowPort> replaced;  // outlives the engine and its timers
   Graphics graphics{std::make_unique<NullDevice>()};
   Engine engine;
   gameManager* gm = nullptr;

@@ -129,5 +129,40 @@ TEST_F(GameSceneRender, TheLevelLabelAndTheTargetPictureAreDrawn) {
   EXPECT_GT(creamPixels, 200) << "the target picture shows no cream of the level's flavour";
 }
 
+TEST_F(GameSceneRender, TheMatchPanelsCardAndRewardButtonsAreDrawnInTheirColours) {
+  gameManager* gm = gameManager::Instance.get();
+  ASSERT_NE(gm, nullptr);
+  // The panel as the level's end opens it, with the triple reward on offer.
+  gm->gamePanel->SetActive(false);
+  gm->matchPanel->SetActive(true);
+  Transform& panel = gm->matchPanel->transform();
+  panel.Find("btnContainer/tripleBtn")->gameObject().SetActive(true);
+  for (int i = 0; i < 40; ++i) engine->tick(1.0f / 60);
+  ASSERT_TRUE(graphics->ReadScreen(shot));
+  const char* path = std::getenv("SS_GAME_MATCH_SHOT");
+  shot.SavePNG(path ? path : "game-match.png");
+  struct Part {
+    const char* path;
+    Color colour;
+    Vector2 offset;  // from the element's middle, clear of its words and icons
+  };
+  const Part parts[] = {
+      {"card", Color::white(), {0, 280}},
+      {"btnContainer/tripleBtn", Color::Hex("4FC3F7"), {280, 0}},
+      {"btnContainer/collectBtn", Color::Hex("FF6F61"), {190, 0}},
+  };
+  for (const Part& part : parts) {
+    SCOPED_TRACE(part.path);
+    Transform* t = panel.Find(part.path);
+    ASSERT_NE(t, nullptr);
+    const Vector2 at = Bounds(&t->gameObject()).center() + part.offset;
+    const RegionColor drawn = Mean(shot, static_cast<int>(at.x) - 8, static_cast<int>(at.y) - 8, 16, 16);
+    EXPECT_TRUE(Near(drawn, part.colour, 0.03f))
+        << "drawn " << drawn.r << "," << drawn.g << "," << drawn.b << " want " << part.colour.ToHex();
+  }
+  // The creation's picture on the card is the match camera's, filmed when it opened.
+  EXPECT_NE(GameObject::Find("creation"), nullptr);
+}
+
 }  // namespace
 }  // namespace ss::test
