@@ -1,0 +1,294 @@
+#include "content/AutoplayBot.h"
+
+#include <algorithm>
+#include <numeric>
+#include <string>
+
+#include "content/AutoplayRun.h"
+#include "core/CreamDispenser.h"
+#include "core/CreamMachine.h"
+#include "core/gameManager.h"
+#include "flow/SceneObjects.h"
+#include "platform/app/LaunchOptions.h"
+#include "platform/app/RunControl.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+
+namespace ss {
+namespace {
+
+constexpr const char* kTriplePath = "btnContainer/tripleBtn";
+constexpr const char* kCollectPath = "btnContainer/collectBtn";
+// Frames the scene may take to lay out its pour buttons before the bot gives up on it.
+constexpr std::int64_t kReadyFrames = 120;
+// A reward button that leaves the panel open this long did not take.
+constexpr float kRewardAnswerSeconds = 1.0f;
+
+GameObject* PanelChild(const gameManager& gm, const char* path) {
+  GameObject* panel = gm.matchPanel.get();
+  Transform* t = panel ? panel->transform().Find(path) : nullptr;
+  return t ? &t->gameObject() : nullptr;
+}
+
+bool Pressed(GameObject* button) {
+  const Button* b = button ? button->GetComponent<Button>() : nullptr;
+  return b && b->isPressed();
+}
+
+bool MatchPanelOpen(const gameManager* gm) {
+  const GameObject* panel = gm ? gm->matchPanel.get() : nullptr;
+  return panel && panel->activeInHierarchy();
+}
+
+}  // namespace
+
+void AutoplayBot::Install(gameManager& controller) {
+  if (LaunchOptions::Current().autoplayLevels <= 0) return;
+  GameObject* o = GameObject::Create("autoplayBot");
+  o->AddComponent<AutoplayBot>()->gm = &controller;
+}
+
+std::vector<AutoplayBot::PourStep> AutoplayBot::PlanPour(const gameManager& g) {
+  std::vector<int> scored;
+  if (g.Targets)
+    for (int t = 0; t < CreamDispenser::kTapCount && t < static_cast<int>(g.Targets->size()); ++t)
+      if ((*g.Targets)[static_cast<std::size_t>(t)] > 0) scored.push_back(t);
+  if (scored.empty()) return {PourStep{0, -1, 0}};  // nothing to match: any pour ends the level
+
+  const CreamDispenser* d = g.dispenerScript.get();
+  const CreamMachine* m = d ? d->creamMachineScript.get() : nullptr;
+  const float revolutions =
+      m && m->stackRadii && !m->stackRadii->empty() ? static_cast<float>(m->stackRadii->size() - 1) : 0.0f;
+  auto target = [&](int tap) { return static_cast<float>((*g.Targets)[static_cast<std::size_t>(tap)]); };
+  const float sum = std::accumulate(scored.begin(), scored.end(), 0.0f, [&](float s, int t) { return s + target(t); });
+
+  // The level's hint to hold two buttons at once is showing: its first two flavours mix.
+  const bool mix = scored.size() >= 2 && scene::ActiveSelf(scene::At(g.tutorial, 1));
+  std::vector<PourStep> plan;
+  float share = 0;
+  for (std::size_t i = 0; i < scored.size(); ++i) {
+    PourStep step{scored[i], -1, 0};
+    share += target(scored[i]);
+    if (mix && i == 0) {
+      step.second = scored[++i];
+      share += target(step.second);
+    }
+    step.untilRevolutions = revolutions * share / sum;
+    plan.push_back(step);
+  }
+  return plan;
+}
+
+void AutoplayBot::Start() {
+  AutoplayRun& run = AutoplayRun::Get();
+  run.Begin(LaunchOptions::Current().autoplayLevels);
+  run.SceneLoaded(Engine::Get().frameCount());
+  if (run.done()) {
+    Log::Info("autoplay: " + std::to_string(run.levels().size()) + " levels played");
+    RunControl::RequestExit(0);
+    return;
+  }
+  StartCoroutine(Play());
+}
+
+void AutoplayBot::Update() {
+  if (pouringMarked_ || failed_) return;
+  const int total = TotalRevolutions();
+  if (total > 0 && Revolutions() * 2.0f >= static_cast<float>(total)) {
+    pouringMarked_ = true;
+    RunControl::Mark("pouring");
+  }
+}
+
+void AutoplayBot::OnDisable() {
+  // Nothing stays held by a bot that is gone.
+  PointerUp();
+  KeyUp();
+}
+
+Routine AutoplayBot::Play() {
+  const std::int64_t giveUp = Engine::Get().frameCount() + kReadyFrames;
+  co_await WaitUntil([this, giveUp] { return Ready() || Engine::Get().frameCount() > giveUp; });
+  if (!Ready()) {
+    Fail("the game scene has no laid-out pour buttons, dispenser or level to play");
+    co_return;
+  }
+  co_await WaitForSeconds(kHomeSeconds);
+  RunControl::Mark("home");
+
+  co_await PourLevel();
+  if (failed_) co_return;
+  co_await WaitForSeconds(kFinishedSeconds);
+  RunControl::Mark("finished");
+
+  co_await WaitUntil([this] { return MatchPanelOpen(gm.get()); });
+  co_await WaitForSeconds(kMatchSettleSeconds);
+  RunControl::Mark("match");
+  co_await TakeReward();
+  if (failed_) co_return;
+  co_await WaitForSeconds(kFinishingSeconds);
+  RunControl::Mark("finishing");
+}
+
+Routine AutoplayBot::PourLevel() {
+  plan_ = PlanPour(*gm);
+  for (std::size_t k = 0; k < plan_.size(); ++k) {
+    const PourStep step = plan_[k];
+    const bool last = k + 1 == plan_.size();
+    CreamDispenser* d = Dispenser();
+    GameObject* first = d ? scene::At(d->tapBtns, static_cast<std::size_t>(step.first)) : nullptr;
+    GameObject* second = d && step.second >= 0 ? scene::At(d->tapBtns, static_cast<std::size_t>(step.second)) : nullptr;
+    if (!PointerDown(first)) co_return;
+    if (step.second >= 0) KeyDown(step.second);
+    Ref<GameObject> a = first, b = second;
+    for (int f = 0; f < kPressFrames && !(Pressed(a.get()) && (step.second < 0 || Pressed(b.get()))); ++f)
+      co_await NextFrame();
+    if (!Pressed(a.get()) || (step.second >= 0 && !Pressed(b.get()))) {
+      Fail("pour button " + std::to_string(Pressed(a.get()) ? step.second : step.first) +
+           " did not take the press at (" + std::to_string(static_cast<int>(pointerAt_.x)) + ", " +
+           std::to_string(static_cast<int>(pointerAt_.y)) + "): something covers it or it is not interactable");
+      co_return;
+    }
+    co_await WaitUntil([this, step, last] { return Completed() || (!last && StepDone(step)); });
+    PointerUp();
+    KeyUp();
+    if (Completed()) co_return;
+    co_await NextFrame();  // the finger lifts, then goes down on the next button
+  }
+}
+
+Routine AutoplayBot::TakeReward() {
+  gameManager* g = gm.get();
+  if (!g) co_return;
+  GameObject* triple = PanelChild(*g, kTriplePath);
+  GameObject* collect = PanelChild(*g, kCollectPath);
+  // The triple button shows exactly when its ad is ready.
+  const bool takeTriple = triple && triple->activeInHierarchy() && AutoplayRun::Get().TakeTriple();
+
+  AutoplayRun::Level played;
+  played.level = g->level;
+  played.levelId = g->levelId;
+  played.procedural = g->proceduralLvl;
+  played.percentage = g->percentage;
+  for (const Ref<GameObject>& star : g->matchStars)
+    if (scene::ActiveSelf(scene::Child(star.get(), 1))) ++played.starsLit;
+  played.reward = takeTriple ? "triple" : "single";
+  Log::Info("autoplay: level " + std::to_string(played.level) + " matched " +
+            std::to_string(static_cast<int>(played.percentage)) + " % with " + std::to_string(played.starsLit) +
+            " stars; taking the " + played.reward + " reward");
+  AutoplayRun::Get().Played(played);
+
+  Ref<GameObject> collectRef = collect;
+  if (takeTriple) {
+    co_await Click(triple);
+    co_await WaitForSeconds(kRewardAnswerSeconds);
+    if (!MatchPanelOpen(gm.get())) co_return;
+    // The video did not pay out: the single reward, as a player would take it.
+    played.reward = "single";
+    AutoplayRun::Get().Played(played);
+  }
+  co_await Click(collectRef.get());
+  co_await WaitForSeconds(kRewardAnswerSeconds);
+  if (MatchPanelOpen(gm.get()))
+    Fail("the collect button at \"" + std::string(kCollectPath) + "\" did not close the match panel");
+}
+
+Routine AutoplayBot::Click(GameObject* button) {
+  if (!PointerDown(button)) co_return;
+  co_await NextFrame();
+  PointerUp();
+}
+
+bool AutoplayBot::Ready() const {
+  const gameManager* g = gm.get();
+  const CreamDispenser* d = Dispenser();
+  if (!g || !g->Targets || !d || !Machine() || d->tapBtns.size() < CreamDispenser::kTapCount) return false;
+  const UiSystem* ui = UiSystem::Find();
+  const RectTransform* rect = RectOf(d->tapBtns[0].get());
+  return ui && rect && ui->ReferenceBounds(*rect).width > 0;
+}
+
+CreamDispenser* AutoplayBot::Dispenser() const {
+  const gameManager* g = gm.get();
+  return g ? g->dispenerScript.get() : nullptr;
+}
+
+CreamMachine* AutoplayBot::Machine() const {
+  const CreamDispenser* d = Dispenser();
+  return d ? d->creamMachineScript.get() : nullptr;
+}
+
+float AutoplayBot::Revolutions() const {
+  const CreamDispenser* d = Dispenser();
+  return d ? static_cast<float>(d->dispenserRotations) + d->coveredAngle / 360.0f : 0.0f;
+}
+
+int AutoplayBot::TotalRevolutions() const {
+  const CreamMachine* m = Machine();
+  return m && m->stackRadii && !m->stackRadii->empty() ? static_cast<int>(m->stackRadii->size()) - 1 : 0;
+}
+
+bool AutoplayBot::StepDone(const PourStep& step) const {
+  const gameManager* g = gm.get();
+  if (!g || !g->Targets) return true;
+  auto met = [&](int tap) {
+    if (tap < 0) return true;
+    const auto i = static_cast<std::size_t>(tap);
+    return i >= g->Targets->size() || i >= g->curTargets.size() || g->curTargets[i] >= (*g->Targets)[i];
+  };
+  return met(step.first) && met(step.second) && Revolutions() >= step.untilRevolutions;
+}
+
+bool AutoplayBot::Completed() const {
+  const CreamMachine* m = Machine();
+  return !m || m->iceCreamCompleted;
+}
+
+bool AutoplayBot::PointerDown(GameObject* button) {
+  InputModule* input = Input::module();
+  const UiSystem* ui = UiSystem::Find();
+  const RectTransform* rect = RectOf(button);
+  if (!input || !ui || !rect || !button->activeInHierarchy()) {
+    Fail(std::string("a button to press is ") + (button ? "hidden: " + button->name() : "missing"));
+    return false;
+  }
+  PointerUp();
+  pointerAt_ = ui->ReferenceBounds(*rect).center();
+  input->PushPointerDown(pointerAt_);
+  pointerHeld_ = true;
+  return true;
+}
+
+void AutoplayBot::PointerUp() {
+  if (!pointerHeld_) return;
+  pointerHeld_ = false;
+  if (InputModule* input = Input::module()) input->PushPointerUp(pointerAt_);
+}
+
+void AutoplayBot::KeyDown(int tap) {
+  KeyUp();
+  if (InputModule* input = Input::module()) {
+    input->PushKey(static_cast<Key>(static_cast<int>(Key::Digit1) + tap), true);
+    keyHeld_ = tap;
+  }
+}
+
+void AutoplayBot::KeyUp() {
+  if (keyHeld_ < 0) return;
+  if (InputModule* input = Input::module())
+    input->PushKey(static_cast<Key>(static_cast<int>(Key::Digit1) + keyHeld_), false);
+  keyHeld_ = -1;
+}
+
+void AutoplayBot::Fail(const std::string& why) {
+  if (failed_) return;
+  failed_ = true;
+  Log::Error("autoplay: " + why + "; the run stops");
+  RunControl::RequestExit(1);
+}
+
+}  // namespace ss

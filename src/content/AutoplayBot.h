@@ -1,0 +1,93 @@
+#pragma once
+// Plays the level on screen as a player would, for --autoplay: it presses and releases the
+// pour buttons through the input module (pointer events at the buttons' places on screen,
+// and the pour keys for a second button held at the same time), then takes a reward on the
+// match panel. The scene reloads for every level, and with it the bot; AutoplayRun keeps
+// the run's record and tells the shell when the levels asked for are played.
+//
+// The pour follows the level's targets: the scored taps one after another in tap order,
+// each for its share of the shape's revolutions by target (the pour the target models are
+// made from) and never released before its target is met; the last one is held until the
+// machine finishes. Where the level asks for a mix (its hint to hold two buttons is
+// shown) the first two scored taps pour together for their joint share.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+#include "platform/math/Vector.h"
+
+namespace ss {
+
+class CreamDispenser;
+class CreamMachine;
+class GameObject;
+class gameManager;
+
+class AutoplayBot final : public Component {
+  SS_COMPONENT(AutoplayBot)
+
+ public:
+  // Waits, in seconds of game time, that let each screen be seen (and pictured).
+  static constexpr float kHomeSeconds = 0.6f;      // the level's home screen before the first press
+  static constexpr float kFinishedSeconds = 0.5f;  // the finished ice cream before the panel
+  // The match panel's count-ups (2 s at 100 %) and its three stars (0.65 s apart) are done.
+  static constexpr float kMatchSettleSeconds = 2.6f;
+  static constexpr float kFinishingSeconds = 3.2f;  // after the reward: the pick-up and the coins
+  // A press that has not taken hold of its button after this many frames means something
+  // covers the button: the run fails instead of waiting for its frame limit.
+  static constexpr int kPressFrames = 3;
+
+  // One step of the pour: taps held together (the second -1 when alone), released once
+  // each has its target and the machine has turned `untilRevolutions`.
+  struct PourStep {
+    int first = 0;
+    int second = -1;
+    float untilRevolutions = 0;
+  };
+  // The pour of the level on the controller; the last step is held to the end.
+  static std::vector<PourStep> PlanPour(const gameManager& gm);
+
+  Ref<gameManager> gm;
+
+  // Adds the bot to the game scene when the run plays by itself (--autoplay above 0).
+  static void Install(gameManager& gm);
+
+ protected:
+  void Start() override;
+  void Update() override;
+  void OnDisable() override;
+
+ private:
+  Routine Play();
+  Routine PourLevel();
+  Routine TakeReward();
+  Routine Click(GameObject* button);
+
+  bool Ready() const;
+  CreamDispenser* Dispenser() const;
+  CreamMachine* Machine() const;
+  float Revolutions() const;
+  int TotalRevolutions() const;
+  bool StepDone(const PourStep& step) const;
+  bool Completed() const;
+
+  // The primary pointer down on / up from a button; a pour key down / up for a tap.
+  bool PointerDown(GameObject* button);
+  void PointerUp();
+  void KeyDown(int tap);
+  void KeyUp();
+  // Stops the run with a reason (a button that does not answer, a scene without its parts).
+  void Fail(const std::string& why);
+
+  std::vector<PourStep> plan_;
+  Vector2 pointerAt_;
+  bool pointerHeld_ = false;
+  int keyHeld_ = -1;
+  bool pouringMarked_ = false;
+  bool failed_ = false;
+};
+
+}  // namespace ss
