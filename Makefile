@@ -53,14 +53,17 @@ web-build: deps
 
 serve-web: web
 
-# A headless run that plays by itself and writes a screenshot and a report: the pour of
-# one whole ice cream (DEMO_SCENE=ui-demo or engine-demo for the others).
-DEMO_SCENE ?= pour-demo
+# A headless run of the game that plays three levels by itself from a first launch: a
+# picture of each screen (home, pouring, match panel, finishing) and of every finished ice
+# cream, the last frame and the report of what it played, in build/demo.
+DEMO_DIR := build/demo
 demo: release
-	mkdir -p build/demo
-	./build/release/softserve --headless --scene $(DEMO_SCENE) --data-dir build/demo/data --autoplay 1 \
-	  --fixed-dt 0.0166667 --frames 4000 --screenshot build/demo/demo.png --report build/demo/report.json
-	@echo "demo: build/demo/demo.png and build/demo/report.json"
+	rm -rf $(DEMO_DIR) && mkdir -p $(DEMO_DIR)
+	./build/release/softserve --headless --data-dir $(DEMO_DIR)/data --autoplay 3 --fixed-dt 0.0166667 \
+	  --shot home:$(DEMO_DIR)/home.png --shot pouring:$(DEMO_DIR)/pouring.png \
+	  --shot 'finished:$(DEMO_DIR)/ice-cream-{n}.png' --shot match:$(DEMO_DIR)/match.png \
+	  --shot finishing:$(DEMO_DIR)/finishing.png --screenshot $(DEMO_DIR)/last.png --report $(DEMO_DIR)/report.json
+	@echo "demo: pictures and report.json in $(DEMO_DIR)"
 
 bench: release
 	bash scripts/run-bench
