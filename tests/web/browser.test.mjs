@@ -1,7 +1,8 @@
 // The browser build in Chromium: the page loads, the game runs frame after frame, draws
 // a picture, takes pointer and key input at the right place, keeps its saves across a
-// reload and in one tab only, and (in the development UI scene) a click on its button
-// changes its label. Screenshots go to build/web-test/.
+// reload and in one tab only, (in the development UI scene) a click on its button changes
+// its label, and level 1 of the game is played to the next level through the canvas.
+// Screenshots go to build/web-test/.
 //
 // Needs: build/web/site (make web-build), Debian's /usr/bin/chromium, and playwright-core
 // from this folder's lock file (npm ci; no browser download).
@@ -319,4 +320,97 @@ test('a 3D scene with UI draws a picture in WebGL 2', async (t) => {
   assert.ok(back > 8, `the picture is back after the context returned (${back} colours)`);
   await page.screenshot({ path: path.join(shotDir, 'pour-demo-restored.png') });
   await page.close();
+});
+
+// Level 1 of the game, played in the page as a player plays it: the pour buttons pressed
+// and held on the canvas until the ice cream is done, the reward collected on the match
+// panel; the game reloads on level 2 with the money paid, and a reload of the page finds
+// both in IndexedDB. The game's probes (src/content/GameProbes.h) say what it shows and
+// where its buttons are. A profile of its own, so the game starts from a first launch.
+test('plays level 1 of the game and keeps its progress across a reload', async () => {
+  const gameProfile = mkdtempSync(path.join(tmpdir(), 'softserve-chromium-game-'));
+  const game = await chromium.launchPersistentContext(gameProfile, {
+    executablePath: chromiumPath,
+    headless: true,
+    viewport: { width: 540, height: 960 },
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'],
+  });
+  try {
+    const page = await game.newPage();
+    const lines = [];
+    page.on('console', (msg) => lines.push(msg.text()));
+    page.on('pageerror', (err) => lines.push('pageerror: ' + err.message));
+    const probe = (name) => page.evaluate((n) => window.softserve.probe(n), name);
+    const waitProbe = (name, want, timeout, what) =>
+      page.waitForFunction(({ n, v }) => window.softserve && window.softserve.probe(n) === v, { n: name, v: want },
+        { timeout, polling: 100 })
+        .catch(() => assert.fail(`${what}: ${name} is not "${want}"; console:\n${lines.slice(-40).join('\n')}`));
+    const centre = async (name) => {
+      const rect = await probe(name);
+      assert.match(rect, /^-?[\d.]+,-?[\d.]+,[\d.]+,[\d.]+$/, `${name}: "${rect}"`);
+      const [x, y, w, h] = rect.split(',').map(Number);
+      return pagePoint(page, x + w / 2, y + h / 2);
+    };
+
+    // The address names no scene: the page opens the game.
+    await page.goto(`${baseUrl}/index.html`);
+    await waitProbe('game.screen', 'home', 90000, 'the game shows its home screen');
+    assert.equal(await page.evaluate(() => window.softserve.scene()), 'game');
+    assert.equal(await probe('game.level'), '1');
+    assert.match(await probe('game.levelLabel'), /1$/);
+    assert.equal(Number(await probe('game.money')), 0, 'a first launch has no money');
+    await page.screenshot({ path: path.join(shotDir, 'game-home.png') });
+
+    // Level 1 scores its first flavour. Hold its button, try the second one for a moment,
+    // then hold the first again until the machine is done.
+    const first = await centre('game.pourButton0');
+    const second = await centre('game.pourButton1');
+    await page.mouse.move(first.x, first.y);
+    await page.mouse.down();
+    await waitProbe('game.screen', 'pouring', 10000, 'holding the first button starts the level');
+    await page.waitForTimeout(1500);
+    await page.screenshot({ path: path.join(shotDir, 'game-pouring.png') });
+    await page.mouse.up();
+    await page.mouse.move(second.x, second.y);
+    await page.mouse.down();
+    await page.waitForTimeout(300);
+    await page.mouse.up();
+    await page.mouse.move(first.x, first.y);
+    await page.mouse.down();
+    await page.waitForFunction(() => ['finished', 'match'].includes(window.softserve.probe('game.screen')), null,
+      { timeout: 180000, polling: 100 })
+      .catch(() => assert.fail('the ice cream was not finished; console:\n' + lines.slice(-40).join('\n')));
+    await page.mouse.up();
+
+    // The match panel opens; once its count-ups are done, collect.
+    await waitProbe('game.screen', 'match', 20000, 'the match panel opens');
+    await page.waitForTimeout(3000);
+    await page.screenshot({ path: path.join(shotDir, 'game-match.png') });
+    assert.equal(Number(await probe('game.money')), 0, 'nothing is paid before the reward is chosen');
+    const collect = await centre('game.collectButton');
+    await page.mouse.click(collect.x, collect.y);
+    await waitProbe('game.screen', 'finishing', 10000, 'collecting closes the panel');
+
+    // The game reloads itself on level 2, with the reward in the money counter.
+    await waitProbe('game.level', '2', 30000, 'the next level loads');
+    await waitProbe('game.screen', 'home', 10000, 'level 2 opens on its home screen');
+    assert.match(await probe('game.levelLabel'), /2$/, 'the label shows level 2');
+    const money = Number(await probe('game.money'));
+    assert.ok(money > 0, `the level paid: ${money}`);
+    await page.screenshot({ path: path.join(shotDir, 'game-level2.png') });
+
+    // Both came from IndexedDB after a reload of the page.
+    await page.waitForTimeout(1500);  // the IndexedDB sync after the writes is asynchronous
+    await page.reload();
+    await waitProbe('game.screen', 'home', 90000, 'the reloaded page shows the home screen');
+    assert.equal(await probe('game.level'), '2', 'the reloaded page is on level 2');
+    assert.match(await probe('game.levelLabel'), /2$/);
+    assert.equal(Number(await probe('game.money')), money, 'the money came back');
+    assert.ok(!lines.some((l) => l.startsWith('pageerror')), lines.join('\n'));
+    await page.close();
+  } finally {
+    await game.close();
+    rmSync(gameProfile, { recursive: true, force: true });
+  }
 });
