@@ -1,11 +1,11 @@
 // The per-frame paths of input and audio make no heap allocation: a frame's events, the
-// step-2 sampling, and playing, stopping and polling sources. Counted with a replaced
-// global operator new (this test program is the only one that replaces it).
+// step-2 sampling, and playing, stopping and polling sources; nor do the frames of a scene
+// holding hidden components that wait to start. Counted by the support library's replaced
+// global operator new.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
+#include <vector>
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
@@ -13,47 +13,21 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputReplay.h"
 #include "platform/log/Log.h"
-
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// Every plain and nothrow form is replaced so each allocation is paired with our free
-// (a sanitizer build would otherwise see its own new freed by our delete).
-static void* Allocate(std::size_t size) {
-  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-void* operator new(std::size_t size) {
-  if (void* p = Allocate(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  if (void* p = Allocate(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "support/AllocationCount.h"
 
 namespace ss {
 namespace {
 
-// Allocations made while `f` runs.
-template <class F>
-long Allocations(F&& f) {
-  gAllocations = 0;
-  gCounting = true;
-  f();
-  gCounting = false;
-  return gAllocations.load();
-}
+using test::AllocationsDuring;
+
+class Starts final : public Component {
+  SS_COMPONENT(Starts)
+ public:
+  bool started = false;
+
+ protected:
+  void Start() override { started = true; }
+};
 
 TEST(AllocationFree, InputFramesWithEventsRouterAndReplay) {
   Engine engine;
@@ -72,7 +46,7 @@ TEST(AllocationFree, InputFramesWithEventsRouterAndReplay) {
   input.SetReplay(std::make_unique<InputReplay>(std::move(*replay)));
   engine.tick(0.016f);  // first frame outside the count
 
-  long n = Allocations([&] {
+  long n = AllocationsDuring([&] {
     for (int frame = 0; frame < 100; ++frame) {
       input.PushPointerDown({540, float(frame * 19 % 1920)});
       input.PushPointerMove({541, 1000});
@@ -104,7 +78,7 @@ TEST(AllocationFree, PlayingStoppingAndPollingSources) {
     auto* source = GameObject::Create("sound")->AddComponent<AudioSource>();
     source->SetClip(AudioClip::FromPcm16("tone", std::vector<std::int16_t>(2205, 1000), 1, 22050));
     source->Play();  // the first play makes the device voice and buffer
-    long n = Allocations([&] {
+    long n = AllocationsDuring([&] {
       for (int i = 0; i < 50; ++i) {
         source->Play();
         source->SetVolume(0.5f);
@@ -118,6 +92,31 @@ TEST(AllocationFree, PlayingStoppingAndPollingSources) {
     EXPECT_EQ(n, 0) << (muted ? "muted device" : "null device");
     Audio::Close();
   }
+}
+
+// A scene keeps most of its objects hidden until needed (panels, templates, the cones not
+// shown): their components wait to start, frame after frame, and waiting must cost no
+// allocation. They still start the frame they are shown.
+TEST(AllocationFree, FramesWithHiddenComponentsWaitingToStart) {
+  Engine engine;
+  GameObject* hidden = GameObject::Create("hidden");
+  hidden->SetActive(false);
+  std::vector<Starts*> parts;
+  for (int i = 0; i < 300; ++i) parts.push_back(GameObject::Create("part", hidden)->AddComponent<Starts>());
+  Starts* shown = GameObject::Create("shown")->AddComponent<Starts>();
+  engine.tick(0.016f);
+  engine.tick(0.016f);
+  ASSERT_TRUE(shown->started);
+
+  long n = AllocationsDuring([&] {
+    for (int frame = 0; frame < 100; ++frame) engine.tick(0.016f);
+  });
+  EXPECT_EQ(n, 0);
+  EXPECT_FALSE(parts.front()->started);
+
+  hidden->SetActive(true);
+  engine.tick(0.016f);
+  for (const Starts* part : parts) EXPECT_TRUE(part->started);
 }
 
 }  // namespace
