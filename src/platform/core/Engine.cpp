@@ -140,22 +140,24 @@ void Engine::AddModule(std::unique_ptr<EngineModule> module) {
 
 void Engine::RunStarts() {
   if (pendingStart_.empty()) return;
-  // Components added by a Start wait for the next frame.
-  std::vector<Ref<Component>> batch;
-  batch.swap(pendingStart_);
-  std::vector<Ref<Component>> waiting;
-  for (auto& ref : batch) {
+  // Components added by a Start wait for the next frame. The three lists trade storage, so
+  // once their capacities have settled a pass allocates nothing.
+  startBatch_.clear();
+  startBatch_.swap(pendingStart_);
+  startWaiting_.clear();
+  for (auto& ref : startBatch_) {
     Component* c = ref.get();
     if (!c || c->destroyed_ || c->started_) continue;
     if (!c->enabled_ || !c->owner_->activeInHierarchy_) {
-      waiting.push_back(ref);  // starts once it is active and enabled
+      startWaiting_.push_back(ref);  // starts once it is active and enabled
       continue;
     }
     c->started_ = true;
     Guarded("Start", c, [c] { c->Start(); });
   }
-  waiting.insert(waiting.end(), pendingStart_.begin(), pendingStart_.end());
-  pendingStart_.swap(waiting);
+  startWaiting_.insert(startWaiting_.end(), pendingStart_.begin(), pendingStart_.end());
+  pendingStart_.swap(startWaiting_);
+  startBatch_.clear();
 }
 
 void Engine::AddTimer(Component* owner, std::function<void()> fn, float delay, float period, bool repeating) {

@@ -182,6 +182,9 @@ class Engine {
   std::vector<Component*> components_;  // creation order; null where removed
   std::size_t removedComponents_ = 0;
   std::vector<Ref<Component>> pendingStart_;
+  // The start pass's working lists, kept so their storage is reused: hidden components wait
+  // in pendingStart_ frame after frame, and a pass must not allocate for them each time.
+  std::vector<Ref<Component>> startBatch_, startWaiting_;
   std::vector<Ref<GameObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
   std::vector<TimerEntry> timers_;
