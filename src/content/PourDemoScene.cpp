@@ -2,19 +2,17 @@
 // dispenser above it with three tap models and three pour buttons, the controller set up
 // directly with the first designed level (no save store, no panels). Its report gives
 // the strands, the poured amounts, the machine's state and every skin's mesh size.
-#include "content/DevScenes.h"
-
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "content/ConeModel.h"
 #include "content/ConfigLoader.h"
+#include "content/DevScenes.h"
+#include "content/DispenserBuilder.h"
 #include "content/MeshRecordingWiring.h"
 #include "content/PourDemoDriver.h"
 #include "core/CreamDispenser.h"
 #include "core/CreamMachine.h"
-#include "core/CreamParticle.h"
 #include "core/CreamRenderer.h"
 #include "core/cone.h"
 #include "core/gameManager.h"
@@ -119,8 +117,8 @@ GameObject* BuildShop() {
   auto* edge = Model("counterEdge", Primitives::Box({80, 0.5f, 1.0f}), Color::Hex("FFFFFF"), shop);
   edge->transform().SetPosition({0, -kConeDepth - 0.35f, -3.3f});
   // The cone stands in a small cup on a foot so it does not balance on its tip.
-  std::vector<Vector2> stand = {{0.0f, 0.0f}, {2.3f, 0.0f}, {2.3f, 0.35f}, {2.3f, 0.35f}, {0.6f, 0.6f},
-                                {0.55f, 1.2f}, {1.45f, 2.4f}, {1.6f, 2.7f}, {1.6f, 2.7f}, {1.25f, 2.7f}, {0.0f, 2.0f}};
+  std::vector<Vector2> stand = {{0.0f, 0.0f},  {2.3f, 0.0f}, {2.3f, 0.35f}, {2.3f, 0.35f}, {0.6f, 0.6f}, {0.55f, 1.2f},
+                                {1.45f, 2.4f}, {1.6f, 2.7f}, {1.6f, 2.7f},  {1.25f, 2.7f}, {0.0f, 2.0f}};
   auto* holder = Model("holder", Primitives::Lathe(stand, 40, "holder"), Color::Hex("FF8FA3"), shop);
   holder->transform().SetPosition({0, -kConeDepth, 0});
   // Without shadows from the renderer, a blended patch on the counter grounds the stand;
@@ -132,89 +130,6 @@ GameObject* BuildShop() {
   shade->SetMainTexture(ContactShadow());
   shade->renderQueue = kRenderQueueTransparent;
   return shop;
-}
-
-struct Dispenser {
-  CreamDispenser* dispenser;
-  std::vector<Ref<GameObject>> tapModels;
-};
-
-// The dispenser's own two children are the circling tap and the machine head; strand
-// objects follow them. The circling tap is only where the cream leaves the machine: it
-// has no model, and the head is wide and deep enough to hide it on every radius, so the
-// cream reads as pouring from under the machine. The three taps on the head's front are
-// handles, one per flavour, each tinted with its flavour's tap colour at start.
-Dispenser BuildDispenser(const DispenserTuning& tuning) {
-  auto* obj = GameObject::Create("dispenser");
-  obj->transform().SetPosition({0, kDispenserY, 0});
-  auto* d = obj->AddComponent<CreamDispenser>();
-  d->height = tuning.height;
-  d->thickness = tuning.thickness;
-  d->rotationSpeed = tuning.rotationSpeed;
-  d->pourGravity = tuning.pourGravity;
-  d->pourInitialSpeed = tuning.pourInitialSpeed;
-  d->armRadius = tuning.armRadius;
-  d->allowRotation = tuning.allowRotation;
-
-  d->creamTap = GameObject::Create("creamTap", obj);
-
-  // The head's underside sits just above where the cream leaves the machine.
-  const float underside = kDispenserY + tuning.height + 0.15f;
-  const float reach = tuning.armRadius + tuning.thickness + 0.6f;  // half depth: covers the widest circle
-  const float bodyHeight = 3.4f;
-  auto* head = Model("head", Primitives::Box({14.4f, bodyHeight, 2 * reach}), Color::Hex("FFF5EE"), obj);
-  head->transform().SetPosition({0, underside + bodyHeight * 0.5f, 0});
-  // A rounded pink roof along the top and a pink band along the bottom edge.
-  auto* roof = Model("roof", Primitives::Capsule(reach, 15.2f, 40, 10), Color::Hex("FF8FA3"), head);
-  roof->transform().SetLocalPosition({0, bodyHeight * 0.5f, 0});
-  roof->transform().SetLocalEulerAngles({0, 0, 90});
-  roof->transform().SetLocalScale({0.42f, 1, 1});
-  auto* band = Model("band", Primitives::Box({14.8f, 0.6f, 2 * reach + 0.4f}), Color::Hex("FF8FA3"), head);
-  band->transform().SetLocalPosition({0, -bodyHeight * 0.5f + 0.3f, 0});
-
-  Dispenser out{d, {}};
-  std::vector<Vector2> knob = {{0.0f, -0.1f}, {0.42f, -0.1f}, {0.42f, 0.25f}, {0.42f, 0.25f},
-                               {0.3f, 0.5f},  {0.34f, 1.5f}, {0.62f, 2.1f},  {0.78f, 2.6f},
-                               {0.72f, 3.0f}, {0.45f, 3.3f}, {0.0f, 3.38f}};
-  auto knobMesh = Primitives::Lathe(knob, 28, "tapHandle");
-  auto mountMesh = Primitives::Sphere(0.8f, 28, 14);
-  for (int i = 0; i < 3; ++i) {
-    const float x = -4.6f + 4.6f * i;
-    const float front = -reach - 0.7f;
-    // A flattened pink boss on the head's face that each handle turns in.
-    auto* mount = Model("mount" + std::to_string(i), mountMesh, Color::Hex("FF8FA3"), head);
-    mount->transform().SetPosition({x, underside + 1.2f, -reach - 0.1f});
-    mount->transform().SetLocalScale({1, 1, 0.6f});
-    auto* pivot = GameObject::Create("tap" + std::to_string(i), head);
-    pivot->transform().SetPosition({x, underside + 1.2f, front});
-    Model("handle", knobMesh, Color::white(), pivot);
-    out.tapModels.push_back(pivot);
-  }
-  return out;
-}
-
-GameObject* BuildTemplates(CreamDispenser* d) {
-  // Templates stay inactive; the dispenser's copies are what play.
-  auto* particle = GameObject::Create("creamParticle");
-  particle->AddComponent<CreamParticle>();
-  particle->SetActive(false);
-  d->creamParticlePrefab = particle;
-
-  auto* strand = GameObject::Create("creamStrand");
-  strand->AddComponent<MeshFilter>();
-  strand->AddComponent<MeshRenderer>();
-  auto* skin = strand->AddComponent<CreamSkin>();
-  skin->sides = 14;
-  skin->updateFrequency = 10;
-  skin->longitudinalResolution = 0.05f;
-  skin->capHead = true;
-  skin->capTail = true;
-  strand->SetActive(false);
-  d->creamStrandPrefab = strand;
-
-  d->flavorMat = std::make_shared<Material>(Shader::Get(ShaderKind::Cream));
-  d->flavorMat->name = "cream";
-  return strand;
 }
 
 GameObject* UiNode(const std::string& name, GameObject* parent, Vector2 size) {
@@ -296,19 +211,13 @@ void BuildPourDemo() {
   BuildBackdrop(camObj->transform(), cam->fieldOfView);
   BuildShop();
   BuildCone();
-  Dispenser built = BuildDispenser(tuning);
-  CreamDispenser* d = built.dispenser;
+  // The game's machine: its head hides the circling tap, its three handles are the taps.
+  CreamDispenser* d = CreateTunedDispenser(tuning, kDispenserY);
+  BuildDispenserHead(*d, kDispenserY);
   d->_flavorConfig = flavors;
-  d->taps = built.tapModels;
-  BuildTemplates(d);
-
-  auto* renderer = GameObject::Create("creamRenderer")->AddComponent<CreamRenderer>();
-  renderer->dispenser = d;
-  d->creamRenderer = renderer;
-  auto* machine = GameObject::Create("creamMachine")->AddComponent<CreamMachine>();
-  machine->dispenser = d;
+  BuildCreamTemplates(*d);
+  CreamMachine* machine = WireCreamParts(*d);
   machine->stackRadii = shapes->iceCreamData[static_cast<std::size_t>(level.iceCreamType)].stackRadii;
-  d->creamMachineScript = machine;
 
   // The controller with the level's fields set directly (no save store in this scene).
   auto* managerObj = GameObject::Create("gameManager");

@@ -4,9 +4,9 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "content/DispenserBuilder.h"
 #include "core/CreamDispenser.h"
 #include "core/CreamMachine.h"
-#include "core/CreamParticle.h"
 #include "core/CreamRenderer.h"
 #include "core/gameManager.h"
 #include "platform/core/Engine.h"
@@ -19,9 +19,6 @@
 namespace ss {
 namespace {
 
-// The game's strand skin: what a player's pour is dressed in.
-constexpr int kSkinSides = 14;
-constexpr float kSkinResolution = 0.05f;
 // After the last revolution: the drops still falling land (a fall of `height` at the pour
 // speed takes a few frames) and every skin rebuilds over its resting drops.
 constexpr int kSettleFrames = 30;
@@ -79,42 +76,20 @@ TargetModelsBaker::Baked TargetModelsBaker::Bake(const DesignerData& data, const
     gm->Targets = levels->levelData[0].flavorTargets;
     gm->curTargets.assign(gm->Targets->size(), 0);
 
-    auto* particle = GameObject::Create("creamParticle");
-    particle->AddComponent<CreamParticle>();
-    particle->SetActive(false);
-    auto* strand = GameObject::Create("creamStrand");
-    strand->AddComponent<MeshFilter>();
-    strand->AddComponent<MeshRenderer>();
-    auto* skin = strand->AddComponent<CreamSkin>();
-    skin->sides = kSkinSides;
-    skin->longitudinalResolution = kSkinResolution;
-    skin->capHead = skin->capTail = true;
-    strand->SetActive(false);
+    // The templates first: the objects stand in the order the bake was made in.
+    GameObject* particle = CreateParticleTemplate();
+    GameObject* strand = CreateStrandTemplate();
 
     // The pivot at the origin: the model's origin is where the cream lands on the axis.
-    auto* dispObj = GameObject::Create("dispenser");
-    auto* d = dispObj->AddComponent<CreamDispenser>();
-    const DispenserTuning& t = data.dispenser;
-    d->height = t.height;
-    d->thickness = t.thickness;
-    d->rotationSpeed = t.rotationSpeed;
-    d->pourGravity = t.pourGravity;
-    d->pourInitialSpeed = t.pourInitialSpeed;
-    d->armRadius = t.armRadius;
-    d->allowRotation = t.allowRotation;
-    d->creamTap = GameObject::Create("creamTap", dispObj);
-    GameObject::Create("head", dispObj);  // the dispenser's second own child, as in the game
+    CreamDispenser* d = CreateTunedDispenser(data.dispenser, 0);
+    GameObject::Create("head", d->gameObject());  // the dispenser's second own child, as in the game
     d->creamParticlePrefab = particle;
     d->creamStrandPrefab = strand;
     d->_flavorConfig = data.flavors;
     d->flavorMat = std::make_shared<Material>(Shader::Get(ShaderKind::Cream));
-    auto* renderer = GameObject::Create("creamRenderer")->AddComponent<CreamRenderer>();
-    renderer->dispenser = d;
-    d->creamRenderer = renderer;
-    auto* machine = GameObject::Create("creamMachine")->AddComponent<CreamMachine>();
-    machine->dispenser = d;
+    CreamMachine* machine = WireCreamParts(*d);
     machine->stackRadii = std::make_shared<std::vector<float>>(radii);
-    d->creamMachineScript = machine;
+    CreamRenderer* renderer = d->creamRenderer.get();
     gm->dispenerScript = d;
 
     engine.tick(kFrameTime);  // every component has started
@@ -184,7 +159,7 @@ TargetModelsBaker::Baked TargetModelsBaker::Bake(const DesignerData& data, const
 std::string TargetModelsBaker::Inputs(const DesignerData& data, const levelData& level) {
   const DispenserTuning& t = data.dispenser;
   std::string s = "bake " + std::to_string(kVersion) + "; frame " + Number(kFrameTime) + "; skin " +
-                  std::to_string(kSkinSides) + " " + Number(kSkinResolution);
+                  std::to_string(kStrandSkinSides) + " " + Number(kStrandSkinResolution);
   s += "; dispenser " + Number(t.height) + " " + Number(t.thickness) + " " + Number(t.rotationSpeed) + " " +
        Number(t.pourGravity) + " " + Number(t.pourInitialSpeed) + " " + Number(t.armRadius) + " " +
        (t.allowRotation ? "turning" : "still");
