@@ -2,13 +2,13 @@
 // dispenser above it with three tap models and three pour buttons, the controller set up
 // directly with the first designed level (no save store, no panels). Its report gives
 // the strands, the poured amounts, the machine's state and every skin's mesh size.
-#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "content/ConeModel.h"
 #include "content/ConfigLoader.h"
 #include "content/DevScenes.h"
 #include "content/DispenserBuilder.h"
+#include "content/GameWorld.h"
 #include "content/MeshRecordingWiring.h"
 #include "content/PourDemoDriver.h"
 #include "core/CreamDispenser.h"
@@ -20,13 +20,9 @@
 #include "platform/app/RunReport.h"
 #include "platform/core/Scene.h"
 #include "platform/log/Log.h"
-#include "platform/math/Mathf.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
-#include "platform/render/RenderSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -44,15 +40,7 @@ constexpr float kConeRimRadius = 4.0f;
 constexpr float kConeDepth = 10.4f;
 constexpr float kDispenserY = 0.2f;
 
-GameObject* Model(const std::string& name, MeshPtr mesh, Color color, GameObject* parent = nullptr,
-                  ShaderKind shader = ShaderKind::Standard) {
-  auto* obj = GameObject::Create(name, parent);
-  obj->AddComponent<MeshFilter>()->SetSharedMesh(std::move(mesh));
-  auto mat = std::make_shared<Material>(Shader::Get(shader));
-  mat->SetColor(color);
-  obj->AddComponent<MeshRenderer>()->SetSharedMaterial(mat);
-  return obj;
-}
+using gameworld::Model;
 
 // The classic tan wafer cone; its base child marks the tip for whatever holds the cone.
 GameObject* BuildCone() {
@@ -67,46 +55,6 @@ GameObject* BuildCone() {
   return obj;
 }
 
-// Sky to cream, top to bottom: a 2 × 64 strip stretched over one quad; its row 0 is
-// sampled at the quad's bottom edge.
-TexturePtr SkyGradient() {
-  auto t = std::make_shared<Texture2D>(2, 64);
-  const Color sky = Color::Hex("FFD9E6"), cream = Color::Hex("FFF5E1");
-  for (int y = 0; y < 64; ++y) {
-    float k = static_cast<float>(y) / 63.0f;
-    k = k * k * (3 - 2 * k);  // eased, so neither end looks banded
-    for (int x = 0; x < 2; ++x) t->SetPixel(x, y, Color::Lerp(cream, sky, k));
-  }
-  return t;
-}
-
-// The backdrop hangs far behind everything, square to the camera so the gradient runs
-// straight down the screen; it is unlit so its colours are the palette's own.
-void BuildBackdrop(const Transform& camera, float fieldOfView) {
-  const float distance = 400.0f;
-  const float height = 2.4f * distance * std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
-  auto* obj = Model("backdrop", Primitives::Quad(height * 2.5f, height), Color::white(), nullptr, ShaderKind::Unlit);
-  obj->transform().SetPosition(camera.position() + camera.forward() * distance);
-  obj->transform().SetRotation(camera.rotation());
-  auto* mat = obj->GetComponent<MeshRenderer>()->sharedMaterial().get();
-  mat->SetMainTexture(SkyGradient());
-  // Sample texel centres only, so the repeating sampler never blends the top into the bottom.
-  mat->mainTextureScale = {1, 62.0f / 64.0f};
-  mat->mainTextureOffset = {0, 1.0f / 64.0f};
-}
-
-// A soft round shadow: dark in the middle, fading to nothing at the edge.
-TexturePtr ContactShadow() {
-  auto t = std::make_shared<Texture2D>(64, 64);
-  for (int y = 0; y < 64; ++y)
-    for (int x = 0; x < 64; ++x) {
-      float dx = (x - 31.5f) / 31.5f, dy = (y - 31.5f) / 31.5f;
-      float fade = 1.0f - Mathf::Clamp01(std::sqrt(dx * dx + dy * dy));
-      t->SetPixel(x, y, Color(0.36f, 0.3f, 0.42f, 0.45f * fade * fade));
-    }
-  return t;
-}
-
 GameObject* BuildShop() {
   auto* shop = GameObject::Create("shop");
   auto* top = Model("counterTop", Primitives::Box({80, 1.2f, 16}), Color::Hex("FFFFFF"), shop);
@@ -116,19 +64,7 @@ GameObject* BuildShop() {
   // A white lip along the counter's edge separates the top from the front.
   auto* edge = Model("counterEdge", Primitives::Box({80, 0.5f, 1.0f}), Color::Hex("FFFFFF"), shop);
   edge->transform().SetPosition({0, -kConeDepth - 0.35f, -3.3f});
-  // The cone stands in a small cup on a foot so it does not balance on its tip.
-  std::vector<Vector2> stand = {{0.0f, 0.0f},  {2.3f, 0.0f}, {2.3f, 0.35f}, {2.3f, 0.35f}, {0.6f, 0.6f}, {0.55f, 1.2f},
-                                {1.45f, 2.4f}, {1.6f, 2.7f}, {1.6f, 2.7f},  {1.25f, 2.7f}, {0.0f, 2.0f}};
-  auto* holder = Model("holder", Primitives::Lathe(stand, 40, "holder"), Color::Hex("FF8FA3"), shop);
-  holder->transform().SetPosition({0, -kConeDepth, 0});
-  // Without shadows from the renderer, a blended patch on the counter grounds the stand;
-  // it falls a little right and back, away from the key light.
-  auto* shadow = Model("shadow", Primitives::Quad(8.5f, 6.0f), Color::white(), shop, ShaderKind::Unlit);
-  shadow->transform().SetPosition({0.7f, -kConeDepth + 0.02f, 0.6f});
-  shadow->transform().SetEulerAngles({90, 0, 0});
-  auto* shade = shadow->GetComponent<MeshRenderer>()->sharedMaterial().get();
-  shade->SetMainTexture(ContactShadow());
-  shade->renderQueue = kRenderQueueTransparent;
+  gameworld::BuildConeStand(shop);
   return shop;
 }
 
@@ -190,10 +126,6 @@ void BuildPourDemo() {
   const DispenserTuning& tuning = loaded.data().dispenser;
   const levelData& level = levels->levelData[0];
 
-  // Warm key from the upper left over a cool ambient; together they stay near 1.2 so the
-  // pastel cream keeps its colour instead of burning out on the lit side.
-  RenderSettings::Get().ambientLight = Color::Hex("737B94");
-  RenderSettings::Get().fog = false;
   auto* camObj = GameObject::Create("mainCamera");
   camObj->SetTag("MainCamera");
   auto* cam = camObj->AddComponent<Camera>();
@@ -203,12 +135,9 @@ void BuildPourDemo() {
   // show above the pour buttons.
   camObj->transform().SetPosition({0, 19.3f, -53.6f});
   camObj->transform().SetEulerAngles({20, 0, 0});
-  auto* light = GameObject::Create("keyLight")->AddComponent<Light>();
-  light->color = Color::Hex("FFF2DE");
-  light->intensity = 0.8f;
-  light->transform().SetEulerAngles({42, 35, 0});
+  gameworld::BuildKeyLight();
 
-  BuildBackdrop(camObj->transform(), cam->fieldOfView);
+  gameworld::BuildSkyQuad("backdrop", camObj->transform(), cam->fieldOfView, 400);
   BuildShop();
   BuildCone();
   // The game's machine: its head hides the circling tap, its three handles are the taps.
