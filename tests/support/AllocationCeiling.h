@@ -5,9 +5,9 @@
 // is kept. A decoder that believes a count in a file asks for the memory it names; this
 // shows it without the machine paying for it.
 //
-// The replacement operators live in AllocationCeiling.cpp and come into every test program
-// linked with the support library, except one that replaces them itself (the allocation
-// counts of tests/app); with no ceiling alive they only forward to malloc and free.
+// The replacement operators live in AllocationCeiling.cpp, with the allocation count of
+// AllocationCount.h, and come into every test program linked with the support library;
+// with no ceiling alive and no count running they only forward to malloc and free.
 #include <cstddef>
 
 namespace ss::test {
