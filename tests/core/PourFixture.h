@@ -17,6 +17,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "skin/CreamSkin.h"
+#include "support/TestDispenser.h"
 
 namespace ss::test {
 
@@ -48,42 +49,15 @@ class PourFixture : public ::testing::Test {
     gm->Targets = levels->levelData[0].flavorTargets;
     gm->curTargets.assign(3, 0);
 
-    particleTemplate = GameObject::Create("particle");
-    particleTemplate->AddComponent<CreamParticle>();
-    particleTemplate->SetActive(false);
-    strandTemplate = GameObject::Create("strand");
-    strandTemplate->AddComponent<MeshFilter>();
-    strandTemplate->AddComponent<MeshRenderer>();
-    strandTemplate->AddComponent<CreamSkin>();
-    strandTemplate->SetActive(false);
-
-    auto* dispObj = GameObject::Create("dispenser");
-    dispObj->transform().SetPosition({0, 1, 0});
-    dispenser = dispObj->AddComponent<CreamDispenser>();
-    auto* tap = GameObject::Create("creamTap", dispObj);
-    auto* rendererObj = GameObject::Create("renderer", dispObj);
-    renderer = rendererObj->AddComponent<CreamRenderer>();
-    renderer->dispenser = dispenser;
-    machine = GameObject::Create("machine")->AddComponent<CreamMachine>();
-    machine->dispenser = dispenser;
+    const TestDispenser built = BuildTestDispenser(flavors);
+    particleTemplate = built.particleTemplate;
+    strandTemplate = built.strandTemplate;
+    dispenser = built.dispenser;
+    renderer = built.renderer;
+    machine = built.machine;
     *machine->stackRadii = {1.0f, 0.8f, 0.5f, 0.2f};
-
-    dispenser->creamTap = tap;
-    dispenser->creamParticlePrefab = particleTemplate;
-    dispenser->creamStrandPrefab = strandTemplate;
-    dispenser->creamRenderer = renderer;
-    dispenser->creamMachineScript = machine;
-    dispenser->_flavorConfig = flavors;
-    dispenser->flavorMat = std::make_shared<Material>(Shader::Get(ShaderKind::Cream));
-    dispenser->height = 4;
-    dispenser->thickness = 0.2f;
-    dispenser->rotationSpeed = 180;
-    dispenser->pourGravity = 1;
-    dispenser->armRadius = 1;
     for (int i = 0; i < 3; ++i) {
-      auto* model = GameObject::Create("tap" + std::to_string(i));
-      GameObject::Create("mesh", model)->AddComponent<MeshRenderer>()->SetSharedMaterial(std::make_shared<Material>());
-      dispenser->taps.push_back(model);
+      AddTestTap(*dispenser, i);
       auto* bar = GameObject::Create("bar" + std::to_string(i));
       auto* btn = GameObject::Create("btn" + std::to_string(i), bar);
       GameObject::Create("image", btn)->AddComponent<Image>();

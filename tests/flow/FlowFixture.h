@@ -34,6 +34,7 @@
 #include "platform/ui/Label.h"
 #include "skin/CreamSkin.h"
 #include "support/TempDir.h"
+#include "support/TestDispenser.h"
 
 namespace ss::test {
 
@@ -282,37 +283,13 @@ class FlowFixture : public ::testing::Test {
   }
 
   void BuildDispenser() {
-    GameObject* particle = Obj("particle", nullptr, false);
-    particle->AddComponent<CreamParticle>();
-    GameObject* strand = Obj("strand", nullptr, false);
-    strand->AddComponent<MeshFilter>();
-    strand->AddComponent<MeshRenderer>();
-    strand->AddComponent<CreamSkin>();
-    GameObject* dispObj = Obj("dispenser");
-    dispObj->transform().SetPosition({0, 1, 0});
-    dispenser = dispObj->AddComponent<CreamDispenser>();
-    GameObject* tap = Obj("creamTap", dispObj);
-    renderer = Obj("renderer", dispObj)->AddComponent<CreamRenderer>();
-    renderer->dispenser = dispenser;
-    machine = Obj("machine")->AddComponent<CreamMachine>();
-    machine->dispenser = dispenser;
-    dispenser->creamTap = tap;
-    dispenser->creamParticlePrefab = particle;
-    dispenser->creamStrandPrefab = strand;
-    dispenser->creamRenderer = renderer;
-    dispenser->creamMachineScript = machine;
-    dispenser->_flavorConfig = flavors;
-    dispenser->flavorMat = std::make_shared<Material>(Shader::Get(ShaderKind::Cream));
-    dispenser->height = 4;
-    dispenser->thickness = 0.2f;
-    dispenser->rotationSpeed = 180;
-    dispenser->pourGravity = 1;
-    dispenser->armRadius = 1;
+    const TestDispenser built = BuildTestDispenser(flavors);
+    dispenser = built.dispenser;
+    renderer = built.renderer;
+    machine = built.machine;
     GameObject* buttonBar = Obj("pourButtons", gm->gamePanel.get());
     for (int i = 0; i < 3; ++i) {
-      GameObject* model = Obj("tap" + std::to_string(i));
-      Obj("mesh", model)->AddComponent<MeshRenderer>()->SetSharedMaterial(std::make_shared<Material>());
-      dispenser->taps.push_back(model);
+      AddTestTap(*dispenser, i);
       GameObject* slot = Obj("slot" + std::to_string(i), buttonBar);
       GameObject* btn = Obj("btn" + std::to_string(i), slot);
       MakeImage("image", btn);
