@@ -11,13 +11,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "content/DevScenes.h"
-#include "platform/app/LaunchOptions.h"
-#include "platform/app/RunReport.h"
-#include "platform/core/Engine.h"
 #include "platform/gl/DeviceFactory.h"
-#include "platform/input/Input.h"
 #include "platform/render/Graphics.h"
+#include "support/PourDemoRun.h"
 
 namespace ss {
 namespace {
@@ -41,30 +37,18 @@ void BM_PourResidentMemory(benchmark::State& state) {
   for (auto _ : state) {
     HeadlessGraphics hg = CreateHeadlessDevice(state.range(0) ? DeviceChoice::Auto : DeviceChoice::Null);
     real = hg.device->backend() != GfxBackend::Null;
-    LaunchOptions options;
-    options.autoplayLevels = 1;
-    LaunchOptions::SetCurrent(options);
-    {
-      Graphics graphics(std::move(hg.device));
-      // Half the reference size, as the shop frame benchmark: llvmpipe's fill stays honest
-      // and the run short.
-      graphics.UseOffscreenScreen(540, 960);
-      Engine engine;
-      engine.module<InputModule>();
-      Graphics::AttachTo(engine);
-      RegisterPourDemoScene();
-      engine.LoadSceneNow("pour-demo");
-      auto start = std::chrono::steady_clock::now();
-      for (int i = 1; i <= kFrames; ++i) {
-        engine.tick(1.0f / 60);
-        if (i == kWarmUp) at300 = ResidentBytes();
+    // Half the reference size, as the shop frame benchmark: llvmpipe's fill stays honest
+    // and the run short.
+    std::chrono::steady_clock::time_point start;
+    test::PlayPourDemo(std::move(hg.device), 540, 960, kFrames, [&](int frame, Graphics& graphics) {
+      if (frame == 0) start = std::chrono::steady_clock::now();
+      if (frame == kWarmUp) at300 = ResidentBytes();
+      if (frame == kFrames) {
+        at1500 = ResidentBytes();
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        gpu = graphics.device().memory();
       }
-      at1500 = ResidentBytes();
-      seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      gpu = graphics.device().memory();
-    }
-    RunReport::RemoveProvider("pour");
-    LaunchOptions::SetCurrent(LaunchOptions{});
+    });
   }
   state.counters["rss_mb_300"] = at300 / kMB;
   state.counters["rss_mb_1500"] = at1500 / kMB;

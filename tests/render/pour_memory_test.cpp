@@ -6,15 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "content/DevScenes.h"
-#include "platform/app/LaunchOptions.h"
-#include "platform/app/RunReport.h"
-#include "platform/core/Engine.h"
 #include "platform/gl/GlDevice.h"
 #include "platform/gl/HeadlessContext.h"
 #include "platform/gl/NullDevice.h"
-#include "platform/input/Input.h"
 #include "platform/render/Graphics.h"
+#include "support/PourDemoRun.h"
 
 namespace ss::test {
 namespace {
@@ -33,26 +29,11 @@ struct Sample {
 std::vector<Sample> Pour(std::unique_ptr<GfxDevice> device, int frames) {
   std::vector<Sample> samples;
   samples.reserve(static_cast<std::size_t>(frames));
-  LaunchOptions options;
-  options.autoplayLevels = 1;
-  LaunchOptions::SetCurrent(options);
-  {
-    // A quarter of the reference size in each direction: the fault is per frame, not per
-    // pixel, and llvmpipe stays quick.
-    Graphics graphics(std::move(device));
-    graphics.UseOffscreenScreen(270, 480);
-    Engine engine;
-    engine.module<InputModule>();
-    Graphics::AttachTo(engine);
-    RegisterPourDemoScene();
-    engine.LoadSceneNow("pour-demo");
-    for (int i = 0; i < frames; ++i) {
-      engine.tick(1.0f / 60);
-      samples.push_back({graphics.device().memory(), graphics.lastFrameStats().releasedBytes});
-    }
-  }
-  RunReport::RemoveProvider("pour");
-  LaunchOptions::SetCurrent(LaunchOptions{});
+  // A quarter of the reference size in each direction: the fault is per frame, not per
+  // pixel, and llvmpipe stays quick.
+  PlayPourDemo(std::move(device), 270, 480, frames, [&](int frame, Graphics& graphics) {
+    if (frame > 0) samples.push_back({graphics.device().memory(), graphics.lastFrameStats().releasedBytes});
+  });
   return samples;
 }
 
