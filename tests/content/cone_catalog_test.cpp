@@ -13,15 +13,12 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "support/ShippedData.h"
 
 namespace ss {
 namespace {
 
-const coneConfig& ShippedCones() {
-  static const DesignerDataResult r = ConfigLoader::LoadDesignerData();
-  EXPECT_TRUE(r.ok()) << r.Message();
-  return *r.data().cones;
-}
+const coneConfig& ShippedCones() { return *test::Shipped().cones; }
 
 GameObject* Piece(GameObject* cone, const char* name) {
   for (int i = 0; i < cone->transform().childCount(); ++i) {

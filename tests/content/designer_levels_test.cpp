@@ -13,15 +13,12 @@
 #include "content/TargetModels.h"
 #include "content/TargetModelsBaker.h"
 #include "core/CreamDispenser.h"
+#include "support/ShippedData.h"
 
 namespace ss {
 namespace {
 
-const DesignerData& Shipped() {
-  static const DesignerDataResult r = ConfigLoader::LoadDesignerData();
-  EXPECT_TRUE(r.ok()) << r.Message();
-  return r.data();
-}
+using test::Shipped;
 
 int ScoredTaps(const levelData& l) {
   return static_cast<int>(std::count_if(l.flavorTargets->begin(), l.flavorTargets->end(), [](int t) { return t > 0; }));

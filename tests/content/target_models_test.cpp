@@ -22,15 +22,12 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/store/MeshCodec.h"
+#include "support/ShippedData.h"
 
 namespace ss {
 namespace {
 
-const DesignerData& Shipped() {
-  static const DesignerDataResult r = ConfigLoader::LoadDesignerData();
-  EXPECT_TRUE(r.ok()) << r.Message();
-  return r.data();
-}
+using test::Shipped;
 
 std::shared_ptr<const TargetModelSet> ShippedModels() {
   return TargetModelSet::Load(Shipped().levels->levelData.size());
