@@ -164,6 +164,38 @@ TEST_F(ProgramRun, AnAutoplayRunEndsWhenTheGameSaysItIsDone) {
   EXPECT_EQ(plain.code, 0) << plain.output;
 }
 
+// The game itself with --autoplay: it plays its levels from a first launch, stores the next
+// level, ends the run with status 0 and reports every level it played.
+TEST_F(ProgramRun, TheGamePlaysItsLevelsByItselfAndReportsThem) {
+  Outcome r = Launch("--headless --autoplay 3 --fixed-dt 0.0166667 --data-dir '" + Path("data") + "' --report '" +
+                         Path("report.json") + "'",
+                     "env __EGL_VENDOR_LIBRARY_FILENAMES=/dev/null");
+  ASSERT_EQ(r.code, 0) << r.output;
+  nlohmann::json report = ReadJson(Path("report.json"));
+  ASSERT_TRUE(report.is_object()) << r.output;
+  EXPECT_EQ(report["scene"], "game");
+  const nlohmann::json& levels = report["autoplay"]["levels"];
+  ASSERT_EQ(levels.size(), 3u) << report.dump(2);
+  double money = 0;
+  std::int64_t frames = 0;
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    const nlohmann::json& l = levels[i];
+    SCOPED_TRACE(l.dump());
+    EXPECT_EQ(l["level"], i + 1);
+    EXPECT_EQ(l["storedLevel"], i + 2);
+    EXPECT_GE(l["percentage"].get<double>(), 75.0);
+    EXPECT_EQ(l["starsLit"], 3);
+    EXPECT_GT(l["money"].get<double>(), money);
+    money = l["money"].get<double>();
+    frames += l["frames"].get<std::int64_t>();
+  }
+  // The run ended on the home screen of the next level, a few frames after the last payout.
+  EXPECT_GE(report["frames"].get<std::int64_t>(), frames);
+  EXPECT_LT(report["frames"].get<std::int64_t>(), frames + 10);
+  EXPECT_EQ(report["probes"]["game.level"], "4");
+  EXPECT_EQ(std::stod(report["probes"]["game.money"].get<std::string>()), levels[2]["money"].get<double>());
+}
+
 TEST_F(ProgramRun, ABadCommandLineStopsWithAMessage) {
   Outcome r = Launch("--headless --frames zero");
   EXPECT_EQ(r.code, 1);
