@@ -24,7 +24,8 @@ std::string ModelRecord(std::size_t i) {
 // The strand's own mesh out of the level's file: its vertex range, its indices from 0.
 MeshPtr StrandMesh(const Mesh& all, int subMesh, const TargetStrand& s, const std::string& name) {
   auto m = std::make_shared<Mesh>(name);
-  const auto first = static_cast<std::ptrdiff_t>(s.firstVertex), end = first + s.vertexCount;
+  const auto first = static_cast<std::ptrdiff_t>(s.firstVertex);
+  const auto end = first + static_cast<std::ptrdiff_t>(s.vertexCount);
   m->SetVertices({all.vertices().begin() + first, all.vertices().begin() + end});
   if (!all.normals().empty()) m->SetNormals({all.normals().begin() + first, all.normals().begin() + end});
   if (!all.uv().empty()) m->SetUVs({all.uv().begin() + first, all.uv().begin() + end});
