@@ -3,6 +3,7 @@
 #include "app/Shell.h"
 #include "app/ShellGraphics.h"
 #include "content/DevScenes.h"
+#include "flow/calcUtils.h"
 #include "platform/app/Probe.h"
 #include "platform/app/RunReport.h"
 #include "platform/audio/Audio.h"
@@ -15,6 +16,8 @@
 namespace ss {
 
 void RegisterContent() {
+  // Counters and reward labels write decimals the way the player's number format does.
+  calcUtils::SetDecimalSeparator(calcUtils::DeviceDecimalSeparator());
   RegisterBuiltinClips();
   RegisterDevScenes();
   RegisterGameScene();
