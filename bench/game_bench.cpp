@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "content/DevScenes.h"
 #include "core/CreamDispenser.h"
 #include "core/CreamMachine.h"
@@ -31,17 +32,6 @@
 #include "platform/render/Graphics.h"
 #include "platform/store/SaveStore.h"
 #include "skin/CreamSkin.h"
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-// Counts heap allocations so the frame benchmark can tell which frames allocate.
-static std::atomic<std::uint64_t> gAllocations{0};
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace ss {
 namespace {

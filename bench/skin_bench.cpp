@@ -14,22 +14,12 @@
 #include <new>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/render/MeshFilter.h"
 #include "skin/CreamSkin.h"
 #include "skin/CreamSkinBuilder.h"
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-// Counts heap allocations so the level benchmark can show which frames allocate.
-static std::atomic<std::uint64_t> gAllocations{0};
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace ss {
 namespace {
