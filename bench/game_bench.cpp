@@ -63,6 +63,19 @@ gameManager* Controller() {
   return manager ? manager->GetComponent<gameManager>() : nullptr;
 }
 
+// The engine at the reference portrait size with input, drawing through the attached
+// graphics, and the game scene loaded with its first frame run (the controller's start
+// sequence loads the level then).
+void StartGameScene(Engine& engine) {
+  engine.screenWidth = 1080;
+  engine.screenHeight = 1920;
+  engine.module<InputModule>();
+  Graphics::AttachTo(engine);
+  RegisterGameScene();
+  engine.LoadSceneNow("game");
+  engine.tick(kFrame);
+}
+
 // Arg 0: the null device (our side alone); arg 1: EGL surfaceless on llvmpipe. Each
 // iteration loads the scene again, as the game does for every level, and runs its first
 // frame, in which the controller's start sequence loads the level and renders the target
@@ -80,14 +93,8 @@ void BM_LevelLoad(benchmark::State& state) {
   graphics->UseOffscreenScreen(1080, 1920);
   {
     Engine engine;
-    engine.screenWidth = 1080;
-    engine.screenHeight = 1920;
-    engine.module<InputModule>();
-    Graphics::AttachTo(engine);
-    RegisterGameScene();
     // The first load of a process also reads the target models from disk, once.
-    engine.LoadSceneNow("game");
-    engine.tick(kFrame);
+    StartGameScene(engine);
     double buildSeconds = 0, startSeconds = 0;
     for (auto _ : state) {
       const auto t0 = std::chrono::steady_clock::now();
@@ -117,13 +124,7 @@ void BM_PouringFrame(benchmark::State& state) {
   Graphics graphics(CreateHeadlessDevice(DeviceChoice::Null).device);
   graphics.UseOffscreenScreen(1080, 1920);
   Engine engine;
-  engine.screenWidth = 1080;
-  engine.screenHeight = 1920;
-  engine.module<InputModule>();
-  Graphics::AttachTo(engine);
-  RegisterGameScene();
-  engine.LoadSceneNow("game");
-  engine.tick(kFrame);
+  StartGameScene(engine);
   gameManager* gm = Controller();
   CreamDispenser* d = gm ? gm->dispenerScript.get() : nullptr;
   CreamMachine* machine = d ? d->creamMachineScript.get() : nullptr;
