@@ -51,13 +51,6 @@ Vector3Lanes Gather(const RingPlacement* p, Vector3 RingPlacement::*field, std::
 }
 
 Vector3 Lane(const Vector3Lanes& v, int l) { return {v.x[l], v.y[l], v.z[l]}; }
-
-// A direction through the matrix: rotation and scale, no translation.
-Vector3 LinearPart(const Matrix4x4& space, Vector3 v) {
-  const float* m = space.m;
-  return {m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
-          m[2] * v.x + m[6] * v.y + m[10] * v.z};
-}
 }  // namespace
 
 void CircularRing::BuildRingDefault(const RopeRingDescription& ringDesc, Vector3 pos, Vector3 forward,
@@ -83,12 +76,11 @@ void CircularRing::BuildRingDefault(const RopeRingDescription& ringDesc, Vector3
   // A matrix is linear: taking the ring's centre and its three terms into local space
   // once gives every vertex in local space, instead of converting each one afterwards.
   if (space) {
-    const float* m = space->m;
-    pos = LinearPart(*space, pos) + Vector3{m[12], m[13], m[14]};
-    w = LinearPart(*space, w);
-    b = LinearPart(*space, b);
-    c = LinearPart(*space, c);
-    if (cap) capNormal = LinearPart(*space, capNormal);
+    pos = space->MultiplyPoint3x4(pos);
+    w = space->MultiplyVector(w);
+    b = space->MultiplyVector(b);
+    c = space->MultiplyVector(c);
+    if (cap) capNormal = space->MultiplyVector(capNormal);
   }
   Fill({pos, w, b, c, capNormal, worldW, inv, cap, noForward}, distance, out, space);
 }
@@ -139,7 +131,7 @@ void CircularRing::BuildRings(std::span<const RingPlacement> placements, std::sp
       if (fr.cap) {
         // A cap closes the tube, so it faces away from it rather than outwards.
         Vector3 capNormal = pl.isHeadCap ? -pl.ringDesc->outForward : -pl.ringDesc->inForward;
-        fr.capNormal = space ? LinearPart(*space, capNormal) : capNormal;
+        fr.capNormal = space ? space->MultiplyVector(capNormal) : capNormal;
       }
     }
   }
@@ -194,7 +186,7 @@ void CircularRing::NormaliseEachOffset(Vector3 worldW, const Matrix4x4* space, s
   // turn from w), then taken through the matrix like every other normal.
   for (std::size_t k = 0; k < normals.size(); ++k) {
     const Vector3 n = Vector3::Normalize(worldW * cos_[k]);
-    normals[k] = space ? LinearPart(*space, n) : n;
+    normals[k] = space ? space->MultiplyVector(n) : n;
   }
 }
 
