@@ -1,13 +1,11 @@
 #include "platform/input/InputReplay.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <nlohmann/json.hpp>
+
+#include "platform/app/OptionChecks.h"
+#include "platform/files/FileError.h"
+#include "platform/store/DurableFile.h"
 
 namespace ss {
 namespace {
@@ -20,44 +18,6 @@ struct Fault {
 };
 
 std::string Where(std::size_t index) { return "event " + std::to_string(index); }
-
-// Reads the whole file into `text`; empty when it did, else why not (naming the file). Only
-// a regular file is opened: a FIFO would block until a writer came and a device such as
-// /dev/zero never ends. The type is looked at before opening, and again on the opened file
-// (opened without blocking) in case another took its place in between.
-std::string ReadScript(const std::string& path, std::string& text) {
-  auto checkType = [&](const struct stat& st) -> std::string {
-    if (!S_ISREG(st.st_mode)) return path + " is not a regular file";
-    if (static_cast<std::uintmax_t>(st.st_size) > InputReplay::kMaxFileBytes)
-      return path + " is " + std::to_string(st.st_size) + " bytes, over the " +
-             std::to_string(InputReplay::kMaxFileBytes >> 20) + " MB a replay may have";
-    return {};
-  };
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return "cannot read " + path + ": " + std::strerror(errno);
-  if (std::string why = checkType(st); !why.empty()) return why;
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return "cannot read " + path + ": " + std::strerror(errno);
-  std::string why = ::fstat(fd, &st) != 0 ? "cannot read " + path + ": " + std::strerror(errno) : checkType(st);
-  if (why.empty()) {
-    // A file that grows meanwhile is read up to the size it had.
-    text.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    while (got < text.size()) {
-      ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        why = "cannot read " + path + ": " + std::strerror(errno);
-        break;
-      }
-      if (n == 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-    text.resize(got);
-  }
-  ::close(fd);
-  return why;
-}
 
 double Coordinate(const json& e, const char* field, double limit, std::size_t index) {
   auto it = e.find(field);
@@ -139,13 +99,21 @@ std::optional<InputReplay> InputReplay::Parse(std::string_view text, std::string
 }
 
 std::optional<InputReplay> InputReplay::Load(const std::string& path, std::string* error) {
-  std::string text;
-  if (std::string why = ReadScript(path, text); !why.empty()) {
-    if (error) *error = "input replay: " + why;
+  // The type and size are looked at before opening: a FIFO would block until a writer came
+  // and a device such as /dev/zero never ends. The reader checks the type again on the
+  // opened file (opened without blocking) in case another took its place in between.
+  if (std::string why = CheckInputFile("input replay", path); !why.empty()) {
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  }
+  int readError = 0;
+  auto bytes = DurableFile::ReadAll(path, &readError);
+  if (!bytes) {
+    if (error) *error = "input replay: " + FileError::Message("cannot read", path, readError);
     return std::nullopt;
   }
   std::string why;
-  auto replay = Parse(text, &why);
+  auto replay = Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), &why);
   if (!replay && error) *error = why + " (in " + path + ")";
   return replay;
 }

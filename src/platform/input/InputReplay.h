@@ -26,10 +26,9 @@ class InputReplay {
   // names the event and the field at fault.
   static std::optional<InputReplay> Parse(std::string_view json, std::string* error);
   // Reads and parses a file; the error names the file. Only a regular file of at most
-  // kMaxFileBytes is read (a FIFO or a device is refused from its type, without waiting).
+  // kMaxInputFileBytes is read (a FIFO or a device is refused from its type, without
+  // waiting), as the command line's check of input files lets through.
   static std::optional<InputReplay> Load(const std::string& path, std::string* error);
-  // The command line's limit on input files (kMaxInputFileBytes) holds here as well.
-  static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{64} << 20;
 
   // Events in frame order; events of one frame keep their order in the file.
   const std::vector<ReplayEvent>& events() const { return events_; }
