@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "platform/files/FileError.h"
 #include "platform/files/Files.h"
@@ -42,6 +43,30 @@ bool DataSync(int fd) {
 #endif
 }
 
+// The header's magic and checksum hold.
+bool HeaderChecks(const std::vector<std::uint8_t>& bytes) {
+  if (bytes.size() < 20 || std::memcmp(bytes.data(), kMagic, 8) != 0) return false;
+  std::uint32_t crc;
+  std::memcpy(&crc, bytes.data() + 16, 4);
+  return DurableFile::Crc32(bytes.data(), 16) == crc;
+}
+
+// The size of the record at `at` (header and payload) when it is whole, its checksum holds
+// and, when `epoch` is given, it is of that epoch; else 0 (the end of the live records).
+std::size_t CheckedRecord(const std::vector<std::uint8_t>& bytes, std::size_t at, std::size_t recordHeader,
+                          std::optional<std::uint64_t> epoch) {
+  if (at + recordHeader > bytes.size()) return 0;
+  const std::uint8_t* b = bytes.data() + at;
+  std::uint32_t length, crc;
+  std::uint64_t recordEpoch;
+  std::memcpy(&length, b, 4);
+  std::memcpy(&recordEpoch, b + 4, 8);
+  std::memcpy(&crc, b + 12, 4);
+  if ((epoch && recordEpoch != *epoch) || length > bytes.size() - at - recordHeader) return 0;
+  std::uint32_t check = DurableFile::Crc32(b, 12);
+  return DurableFile::Crc32(b + recordHeader, length, check) == crc ? recordHeader + length : 0;
+}
+
 // What a journal that failed its checks may have held beyond the store files, for the
 // message that sets it aside.
 std::string WhatIsLost(const std::vector<std::uint8_t>* bytes, std::size_t recordHeader) {
@@ -50,28 +75,13 @@ std::string WhatIsLost(const std::vector<std::uint8_t>* bytes, std::size_t recor
   constexpr std::size_t first = StoreJournal::kHeaderSize;
   if (!bytes || bytes->size() < first + recordHeader) return unknown;
   const std::uint8_t* b = bytes->data();
-  auto recordAt = [&](std::size_t at, std::uint64_t* epoch) {
-    std::uint32_t length, crc;
-    std::memcpy(&length, b + at, 4);
-    std::memcpy(epoch, b + at + 4, 8);
-    std::memcpy(&crc, b + at + 12, 4);
-    if (length > bytes->size() - at - recordHeader) return std::size_t{0};
-    std::uint32_t check = DurableFile::Crc32(b + at, 12);
-    return DurableFile::Crc32(b + at + recordHeader, length, check) == crc ? recordHeader + length : 0;
-  };
-  std::uint32_t headerCrc = 0;
-  std::memcpy(&headerCrc, b + 16, 4);
-  if (std::memcmp(b, kMagic, 8) == 0 && DurableFile::Crc32(b, 16) == headerCrc) {
+  if (HeaderChecks(*bytes)) {
     // The epoch is known: appends start at the first slot after every retirement, so the
     // live records are the run of that epoch from there.
     std::uint64_t live;
     std::memcpy(&live, b + 8, 8);
     int count = 0;
-    std::uint64_t epoch = 0;
-    for (std::size_t at = first, n; at + recordHeader <= bytes->size() && (n = recordAt(at, &epoch)) && epoch == live;
-         at += n) {
-      ++count;
-    }
+    for (std::size_t at = first, n; (n = CheckedRecord(*bytes, at, recordHeader, live)) != 0; at += n) ++count;
     if (count == 0) return none;
     return "the " + std::to_string(count) + (count == 1 ? " update" : " updates") +
            " it held that were not yet in the store files are lost";
@@ -79,8 +89,9 @@ std::string WhatIsLost(const std::vector<std::uint8_t>* bytes, std::size_t recor
   // No epoch to go by. Retiring clears the first record's header, so zeros there mean
   // nothing was appended since; a record that checks out there was.
   if (std::all_of(b + first, b + first + recordHeader, [](std::uint8_t v) { return v == 0; })) return none;
-  std::uint64_t epoch;
-  if (recordAt(first, &epoch)) return "the updates it held that were not yet in the store files are lost";
+  if (CheckedRecord(*bytes, first, recordHeader, std::nullopt)) {
+    return "the updates it held that were not yet in the store files are lost";
+  }
   return unknown;
 }
 
@@ -152,27 +163,16 @@ bool StoreJournal::Open(const std::string& path, std::vector<std::string>& recor
   int readError = 0;
   auto bytes = DurableFile::ReadAll(path, &readError);
   if (!bytes) return SetAsideAndCreate(path, "cannot be read (" + FileError::Describe(readError) + ")", nullptr, error);
-  std::uint32_t crc = 0;
-  if (bytes->size() >= 20) std::memcpy(&crc, bytes->data() + 16, 4);
-  if (bytes->size() != kCapacity || std::memcmp(bytes->data(), kMagic, 8) != 0 ||
-      DurableFile::Crc32(bytes->data(), 16) != crc) {
+  if (bytes->size() != kCapacity || !HeaderChecks(*bytes)) {
     return SetAsideAndCreate(path, bytes->size() == kCapacity ? "is damaged" : "is damaged (it has the wrong size)",
                              &*bytes, error);
   }
   std::memcpy(&epoch_, bytes->data() + 8, 8);
   std::size_t at = kHeaderSize;
-  while (at + kRecordHeader <= bytes->size()) {
-    std::uint32_t length, recordCrc;
-    std::uint64_t epoch;
-    std::memcpy(&length, bytes->data() + at, 4);
-    std::memcpy(&epoch, bytes->data() + at + 4, 8);
-    std::memcpy(&recordCrc, bytes->data() + at + 12, 4);
-    if (epoch != epoch_ || length > bytes->size() - at - kRecordHeader) break;
-    std::uint32_t check = DurableFile::Crc32(bytes->data() + at, 12);
-    check = DurableFile::Crc32(bytes->data() + at + kRecordHeader, length, check);
-    if (check != recordCrc) break;  // a torn append: it was never acknowledged
-    records.emplace_back(reinterpret_cast<const char*>(bytes->data() + at + kRecordHeader), length);
-    at += kRecordHeader + length;
+  // Up to the first record that does not check out: a torn append was never acknowledged.
+  while (std::size_t n = CheckedRecord(*bytes, at, kRecordHeader, epoch_)) {
+    records.emplace_back(reinterpret_cast<const char*>(bytes->data() + at + kRecordHeader), n - kRecordHeader);
+    at += n;
   }
   offset_ = at;
   return true;
