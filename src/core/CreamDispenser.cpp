@@ -103,6 +103,11 @@ void CreamDispenser::ReportOnce(bool& reported, const std::string& what) {
   Log::Error("CreamDispenser on \"" + gameObject()->name() + "\": " + what);
 }
 
+gameManager* CreamDispenser::Controller() const {
+  if (gameManager* gm = gameManagerScript.get()) return gm;
+  return gameManager::Instance.get();
+}
+
 void CreamDispenser::Update() {
   if (!_isPouring || !Wired()) return;
   float step = rotationSpeed * Time::deltaTime();

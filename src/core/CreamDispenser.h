@@ -74,6 +74,9 @@ class CreamDispenser : public Component {
   Ref<CreamSkin> curCreamSkin;
 
   bool IsPouring() const { return _isPouring; }
+  // The controller told of the pour's end and its recordings: the one init found, else
+  // the scene's (null when there is neither).
+  gameManager* Controller() const;
 
   // Finds the controller, colours the taps and starts emission. Without its wiring (see
   // MissingWiring) the dispenser stays idle: every entry point below checks it again.

@@ -16,9 +16,7 @@ void CreamMachine::Update() {
   if (r >= n - 1) {
     iceCreamCompleted = true;
     d->StopPouring();  // clears _isExecuting, so the level completes once
-    gameManager* gm = d->gameManagerScript.get();
-    if (!gm) gm = gameManager::Instance.get();
-    if (gm) gm->StartCoroutine(gm->levelCompleted());
+    if (gameManager* gm = d->Controller()) gm->StartCoroutine(gm->levelCompleted());
     return;
   }
   d->armRadius += d->rotationSpeed * Time::deltaTime() / 360.0f *

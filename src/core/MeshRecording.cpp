@@ -35,23 +35,22 @@ void gameManager::GetMeshData(const MeshDataCallback& callback) {
 }
 
 void CreamDispenser::SaveSkin() {
-  gameManager* gm = gameManagerScript.get();
-  if (!gm) gm = gameManager::Instance.get();
+  gameManager* gm = Controller();
   CreamSkin* skin = curCreamSkin.get();
   if (!gm || !skin) return;
   gm->SaveMeshData(color1, color2, skin->particles);
 }
 
 void CreamDispenser::ManualCreate() {
-  gameManager* gm = gameManagerScript.get();
-  if (!gm) gm = gameManager::Instance.get();
+  gameManager* gm = Controller();
   if (!gm) return;
   gm->GetMeshData([this](Color c1, Color c2, const std::vector<Vector3>&) {
     if (!flavorMat || !creamStrandPrefab) return;
     curFlavorMat = std::make_shared<Material>(*flavorMat);
     curFlavorMat->SetColor("_Color1", c1);
     curFlavorMat->SetColor("_Color2", c2);
-    GameObject* obj = Instantiate(creamStrandPrefab.get(), transform().position(), Quaternion::identity(), &transform());
+    GameObject* obj =
+        Instantiate(creamStrandPrefab.get(), transform().position(), Quaternion::identity(), &transform());
     if (!obj) return;
     obj->SetLayerRecursively(kStrandLayer);
     if (auto* r = obj->GetComponent<MeshRenderer>()) r->SetSharedMaterial(curFlavorMat);
