@@ -40,6 +40,8 @@ const char* RankName(ModuleRank r) {
       return "Physics";
     case ModuleRank::Render:
       return "Render";
+    case ModuleRank::Events:
+      return "Events";
   }
   return "?";
 }

@@ -32,6 +32,8 @@ enum class ModuleRank : int {
   Tweens,   // step 7: advances the tweens
   Physics,  // step 8, after LateUpdate: trigger contacts where things ended up
   Render,   // step 9: draws what the others left, last, so nothing moves after the picture
+  Events,   // frame end, after the scene load: writes the frame's reports to the outside
+            // services (the events file), once everything that frame sent is in
 };
 
 // A facility that takes part in the frame. Every hook is optional; the rank is not.
