@@ -12,6 +12,7 @@
 #include "core/CreamDispenser.h"
 #include "core/gameManager.h"
 #include "flow/LevelFlow.h"
+#include "persistence/GameArchive.h"
 #include "platform/core/Scene.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
@@ -66,6 +67,7 @@ void BuildGame() {
   gm.proceduralFlavors.assign(CreamDispenser::kTapCount, 0);
   gm.flow = std::make_shared<LevelFlow>();
   WireMeshRecording(gm);
+  gm.ports.archive = std::make_shared<GameArchive>(gm);
   managerObj->SetActive(true);
   GameProbes::Install(gm);
   AutoplayBot::Install(gm);

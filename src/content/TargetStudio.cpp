@@ -26,8 +26,9 @@ constexpr float kFrameCentreY = 2.5f;
 constexpr float kFrameDistance = 56;
 constexpr float kFramePitch = 10;
 constexpr float kFrameFieldOfView = 30;
-// The creation's pictures: what the card shows and the album keeps.
-constexpr int kCreationPictureSize = 512;
+// The creation's pictures: what the card shows and the archive keeps (1024 a side, as the
+// album and the gallery store them).
+constexpr int kCreationPictureSize = 1024;
 
 Camera* FramingCamera(const std::string& name, float x, unsigned cullingMask) {
   auto* obj = GameObject::Create(name);

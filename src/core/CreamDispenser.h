@@ -103,7 +103,11 @@ class CreamDispenser : public Component {
   void ManualCreate();
   void StartSaveSkinData() {}
   void ReadySaveSkinData() {}
-  // Seam: SaveAllSkinData and LoadAllSkinData belong to the creation archive.
+  // The creation archive, through the controller's archive port (src/core/ArchiveHooks.cpp):
+  // SaveAllSkinData stores the finished strands' shown meshes and colours; LoadAllSkinData
+  // rebuilds the strands of an archived level as switched-off skins under the dispenser.
+  void SaveAllSkinData();
+  void LoadAllSkinData(int level);
 
   // The emission step; the 0.02 s timer calls it. Public for tests that drive it directly.
   void generateCream();
