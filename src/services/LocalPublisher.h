@@ -20,6 +20,7 @@
 
 #include "platform/app/LaunchOptions.h"
 #include "platform/core/Object.h"
+#include "platform/math/Rect.h"
 #include "platform/services/EventSink.h"
 #include "platform/services/Publisher.h"
 #include "services/PublisherConfig.h"
@@ -149,7 +150,9 @@ class LocalPublisher final : public Publisher, public std::enable_shared_from_th
   std::vector<Pending> pending_, delivering_;
   std::optional<CoverState> cover_;
   std::vector<NativeWait> nativeWaits_;
-  bool exitDialogUp_ = false;
+  // The SDK's own dialogs share the covering card's place (no pause: the game asked for them).
+  enum class Dialog { None, Exit, Debug };
+  Dialog dialog_ = Dialog::None;
   bool fetching_ = false;
   double fetchEndsAt_ = 0;
   FetchCallback fetchDone_;
@@ -160,6 +163,7 @@ class LocalPublisher final : public Publisher, public std::enable_shared_from_th
   std::string lastPage_;
   Ref<AdLayer> layer_;
   int lastCountdown_ = -1;
+  Rect closePlace_;  // last published "ad.closeButton"
 };
 
 }  // namespace ss
