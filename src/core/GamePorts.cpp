@@ -22,6 +22,7 @@ class PublisherSeam final : public PublisherPort {
   bool IsReady(const std::string&) const override { return false; }
   void OpenAd(const std::string&, Ref<GameObject>, bool) override {}
   void CloseAd(const std::string&) override {}
+  void OpenStorePage(const std::string&) override {}
 };
 
 // Seam: the ad facade arrives with the outside services; a rewarded request never
@@ -32,6 +33,7 @@ class AdFacadeSeam final : public AdFacadePort {
   void MarkFirstSession() override {}
   void ShowPacedInterstitial() override {}
   void ShowRewardedVideo(const std::string&) override {}
+  void OpenRewarded(const std::string&, RewardCallback) override {}
 };
 
 // Seam: analytics reporting arrives with the outside services.

@@ -43,6 +43,9 @@ class PublisherPort {
   virtual bool IsReady(const std::string& position) const = 0;
   virtual void OpenAd(const std::string& position, Ref<GameObject> rect = {}, bool whenReady = false) = 0;
   virtual void CloseAd(const std::string& position) = 0;
+  // The app's page in the platform store, for rating (the store's host is the publisher's
+  // setting).
+  virtual void OpenStorePage(const std::string& packageId) = 0;
 };
 
 // The ad facade's single instances (`advert`, `moblike`) as the controller uses them.
@@ -61,6 +64,17 @@ class AdFacadePort {
   // `moblike.showRewardedVideo(request)`: "decoration", "gems", "mysteryBox"; the reward
   // is granted by the facade on the controller, only on success.
   virtual void ShowRewardedVideo(const std::string& request) = 0;
+  // A rewarded position opened by a feature itself ("home_tpql", "dj_tpql", "skin_tpql",
+  // "rotary_tpql", "gift_tpql", ...): `done` is called once, later, with whether the video
+  // succeeded; nothing is called when there is no SDK at all. Ask the publisher whether
+  // the position is ready before offering it.
+  virtual void OpenRewarded(const std::string& position, RewardCallback done) = 0;
+  // The usual case: `reward` runs only when the video succeeded.
+  void OpenRewardedForReward(const std::string& position, std::function<void()> reward) {
+    OpenRewarded(position, [reward = std::move(reward)](bool success) {
+      if (success && reward) reward();
+    });
+  }
 };
 
 // Analytics: progression and A/B events (the reporting component of the services).
@@ -81,7 +95,8 @@ class FeedbackPort {
   virtual ~FeedbackPort() = default;
   virtual bool HapticsOn() const = 0;
   virtual void SetHapticsOn(bool on) = 0;
-  // Nothing when haptics are off.
+  // Impacts and notifications: nothing when haptics are off. Selection changes pass
+  // whatever the setting.
   virtual void Haptic(HapticKind kind) = 0;
   virtual void PlaySound(const std::string& name) = 0;
   virtual void StopSound(const std::string& name) = 0;

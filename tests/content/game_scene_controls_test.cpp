@@ -149,6 +149,7 @@ class RecordingAds final : public AdFacadePort {
   void MarkFirstSession() override {}
   void ShowPacedInterstitial() override {}
   void ShowRewardedVideo(const std::string& request) override { requests.push_back(request); }
+  void OpenRewarded(const std::string&, RewardCallback) override {}
 };
 
 TEST_F(GameSceneTest, TheRewardButtonsAskForTheirRewards) {

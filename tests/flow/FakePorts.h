@@ -75,6 +75,7 @@ class FakePublisher final : public PublisherPort {
     lastRect = rect;
   }
   void CloseAd(const std::string& position) override { r_.Add("closeAd", position); }
+  void OpenStorePage(const std::string& packageId) override { r_.Add("storePage", packageId); }
   Ref<GameObject> lastRect;
 
  private:
@@ -91,6 +92,7 @@ class FakeAds final : public AdFacadePort {
   void MarkFirstSession() override { r_.Add("firstSession"); }
   void ShowPacedInterstitial() override { r_.Add("pacedInterstitial"); }
   void ShowRewardedVideo(const std::string& request) override { r_.Add("rewarded", request); }
+  void OpenRewarded(const std::string& position, RewardCallback) override { r_.Add("openRewarded", position); }
   Ref<gameManager> bound;
 
  private:

@@ -173,6 +173,7 @@ class ReadyPublisher final : public PublisherPort {
     seam_->OpenAd(p, rect, whenReady);
   }
   void CloseAd(const std::string& p) override { seam_->CloseAd(p); }
+  void OpenStorePage(const std::string& id) override { seam_->OpenStorePage(id); }
 
  private:
   std::shared_ptr<PublisherPort> seam_;
@@ -187,6 +188,7 @@ class PayingAds final : public AdFacadePort {
     ++videos;
     if (gameManager* gm = bound_.get(); gm && request == "decoration") gm->goToNxtLvlWithTribleReward();
   }
+  void OpenRewarded(const std::string&, RewardCallback done) override { done(true); }
   int videos = 0;
 
  private:
