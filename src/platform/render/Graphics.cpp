@@ -12,6 +12,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/Shader.h"
+#include "platform/render/WorldQuads.h"
 
 namespace ss {
 
@@ -64,6 +66,16 @@ constexpr VertexLayoutDesc kUiLayout = {52,
                                          {VertexFormat::Float2, 20},
                                          {VertexFormat::Float4, 28},
                                          {VertexFormat::Float2, 44}}};
+
+static_assert(sizeof(WorldQuadVertex) == 64, "the quad layout below assumes a packed 64-byte vertex");
+constexpr VertexLayoutDesc kQuadLayout = {64,
+                                          {{VertexFormat::Float3, 0},
+                                           {VertexFormat::Float2, 12},
+                                           {VertexFormat::Float2, 20},
+                                           {VertexFormat::UByte4N, 28},
+                                           {VertexFormat::Float2, 32},
+                                           {VertexFormat::Float4, 40},
+                                           {VertexFormat::Float2, 56}}};
 
 void Put(float*& out, Vector3 v) {
   *out++ = v.x;
@@ -129,6 +141,28 @@ bool Graphics::BuildShaders() {
   p.blend = BlendMode::Alpha;
   p.label = "UI";
   uiPipeline_ = device_->CreatePipeline(p);
+  ShaderSource quad = QuadShaderSource();
+  ShaderDesc qd;
+  qd.vertexSource = quad.vertex;
+  qd.fragmentSource = quad.fragment;
+  qd.blocks[0] = {{{"u_view", UniformType::Mat4}, {"u_proj", UniformType::Mat4}}};
+  qd.samplers[0] = "u_tex0";
+  qd.label = "WorldQuads";
+  quadShader_ = device_->CreateShader(qd);
+  ok = ok && quadShader_.valid();
+  PipelineDesc qp;
+  qp.shader = quadShader_;
+  qp.layout = kQuadLayout;
+  qp.indexType = IndexType::UInt32;
+  qp.cull = CullMode::None;
+  // Tested against the scene's depth, never written: the quads overlap each other freely.
+  qp.noDepthWrite = true;
+  qp.blend = BlendMode::Alpha;
+  qp.label = "WorldQuads";
+  quadAlphaPipeline_ = device_->CreatePipeline(qp);
+  qp.blend = BlendMode::Additive;
+  qp.label = "WorldQuadsAdditive";
+  quadAdditivePipeline_ = device_->CreatePipeline(qp);
   uiVertices_ = device_->CreateBuffer({.type = BufferType::Vertex, .usage = BufferUsage::Stream, .size = 52 * 4 * 512});
   uiIndices_ = device_->CreateBuffer({.type = BufferType::Index, .usage = BufferUsage::Dynamic, .size = 0});
   if (!ok) Log::Error("renderer: built-in shaders failed to build; nothing will be drawn");
@@ -334,7 +368,98 @@ void Graphics::PrepareRenderers(const RenderModule* scene) {
   }
   for (Camera* c : scene->cameras().items())
     if (c->targetTexture) SyncTarget(c->targetTexture.get());
+  PrepareQuads(*scene);
   ScreenHandle();
+}
+
+void Graphics::PrepareQuads(const RenderModule& scene) {
+  for (QuadEntry& e : quadEntries_) {
+    e.seen = false;
+    e.quads = 0;
+  }
+  std::size_t most = 0;
+  for (WorldQuads* source : scene.quads().items()) {
+    const std::uint64_t id = source->worldQuadsId();
+    auto it = std::find_if(quadEntries_.begin(), quadEntries_.end(), [id](const QuadEntry& e) { return e.id == id; });
+    if (it == quadEntries_.end()) {
+      quadEntries_.push_back({});
+      it = quadEntries_.end() - 1;
+      it->id = id;
+    }
+    QuadEntry& e = *it;
+    e.seen = true;
+    const std::span<const WorldQuadVertex> vertices = source->PrepareWorldQuads();
+    const std::size_t quads = vertices.size() / 4;
+    if (quads == 0) continue;
+    const std::size_t bytes = quads * 4 * sizeof(WorldQuadVertex);
+    // Each source's own buffer; it grows with the source and is rewritten every frame.
+    if (!e.buffer.valid())
+      e.buffer = device_->CreateBuffer({.type = BufferType::Vertex, .usage = BufferUsage::Stream, .size = bytes});
+    device_->UpdateBuffer(e.buffer, vertices.data(), bytes);
+    e.quads = static_cast<std::uint32_t>(quads);
+    e.texture = SyncTexture(source->worldQuadTexture());
+    e.blend = source->worldQuadBlend();
+    e.layer = source->worldQuadLayer();
+    e.centre = source->worldQuadCentre();
+    most = std::max(most, quads);
+  }
+  // A source that left the lists gives its buffer back.
+  for (QuadEntry& e : quadEntries_)
+    if (!e.seen) device_->DestroyBuffer(e.buffer);
+  std::erase_if(quadEntries_, [](const QuadEntry& e) { return !e.seen; });
+  if (most > 0) EnsureQuadIndices(most);
+}
+
+void Graphics::EnsureQuadIndices(std::size_t quads) {
+  if (quads <= uiIndexQuads_ && device_->BufferCapacity(uiIndices_) != 0) return;
+  const std::size_t n = std::max<std::size_t>(quads * 2, 1024);
+  indexScratch_.resize(n * 6);
+  for (std::size_t q = 0; q < n; ++q) {
+    const std::uint32_t b = static_cast<std::uint32_t>(q * 4);
+    std::uint32_t* o = &indexScratch_[q * 6];
+    o[0] = b, o[1] = b + 1, o[2] = b + 2, o[3] = b, o[4] = b + 2, o[5] = b + 3;
+  }
+  device_->UpdateBuffer(uiIndices_, indexScratch_.data(), indexScratch_.size() * sizeof(std::uint32_t));
+  uiIndexQuads_ = n;
+}
+
+void Graphics::DrawQuads(Camera& camera) {
+  quadOrder_.clear();
+  for (std::uint32_t i = 0; i < quadEntries_.size(); ++i) {
+    const QuadEntry& e = quadEntries_[i];
+    if (e.quads == 0 || e.layer < 0 || e.layer > 31 || !((camera.cullingMask >> e.layer) & 1u)) continue;
+    quadOrder_.push_back(i);
+  }
+  if (quadOrder_.empty()) return;
+  const Vector3 eye = camera.transform().position();
+  const Vector3 forward = camera.transform().forward();
+  std::sort(quadOrder_.begin(), quadOrder_.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const float da = Vector3::Dot(quadEntries_[a].centre - eye, forward);
+    const float db = Vector3::Dot(quadEntries_[b].centre - eye, forward);
+    if (da != db) return da > db;
+    return quadEntries_[a].id < quadEntries_[b].id;
+  });
+  float block[32];
+  const Matrix4x4 view = camera.worldToCameraMatrix();
+  const Matrix4x4 projection = camera.projectionMatrix();
+  std::memcpy(block, view.m, sizeof view.m);
+  std::memcpy(block + 16, projection.m, sizeof projection.m);
+  PipelineHandle applied;
+  for (std::uint32_t i : quadOrder_) {
+    const QuadEntry& e = quadEntries_[i];
+    const PipelineHandle pipeline = e.blend == BlendMode::Additive ? quadAdditivePipeline_ : quadAlphaPipeline_;
+    if (!(pipeline == applied)) {
+      applied = pipeline;
+      device_->ApplyPipeline(pipeline);
+      device_->ApplyUniforms(0, block, sizeof block);
+    }
+    Bindings b;
+    b.vertexBuffer = e.buffer;
+    b.indexBuffer = uiIndices_;
+    b.textures[0] = e.texture;
+    device_->ApplyBindings(b);
+    device_->Draw(0, static_cast<int>(e.quads * 6));
+  }
 }
 
 void Graphics::RenderCamera(Camera& camera) {
@@ -453,6 +578,7 @@ void Graphics::DrawCamera(Camera& camera, const RenderModule& scene) {
     device_->ApplyUniforms(2, object, sizeof object);
     device_->Draw(static_cast<int>(item.range.first), static_cast<int>(item.range.count));
   }
+  DrawQuads(camera);
   device_->EndPass();
 }
 
@@ -511,18 +637,7 @@ void Graphics::DrawOverlays(bool screenCleared) {
     }
   const auto& vertices = batch_.vertices();
   device_->UpdateBuffer(uiVertices_, vertices.data(), vertices.size() * sizeof(UiVertex));
-  std::size_t quads = vertices.size() / 4;
-  if (quads > uiIndexQuads_ || device_->BufferCapacity(uiIndices_) == 0) {
-    std::size_t n = std::max<std::size_t>(quads * 2, 1024);
-    indexScratch_.resize(n * 6);
-    for (std::size_t q = 0; q < n; ++q) {
-      std::uint32_t b = static_cast<std::uint32_t>(q * 4);
-      std::uint32_t* o = &indexScratch_[q * 6];
-      o[0] = b, o[1] = b + 1, o[2] = b + 2, o[3] = b, o[4] = b + 2, o[5] = b + 3;
-    }
-    device_->UpdateBuffer(uiIndices_, indexScratch_.data(), indexScratch_.size() * sizeof(std::uint32_t));
-    uiIndexQuads_ = n;
-  }
+  EnsureQuadIndices(vertices.size() / 4);
 
   PassDesc pass;
   pass.target = ScreenHandle();

@@ -118,6 +118,17 @@ class Graphics {
     SubRange range;
     Matrix4x4 model;
   };
+  // A world quad source's GPU side for this frame (platform/render/WorldQuads.h).
+  struct QuadEntry {
+    std::uint64_t id = 0;
+    BufferHandle buffer;
+    std::uint32_t quads = 0;  // drawn this frame
+    TextureHandle texture;
+    BlendMode blend = BlendMode::Alpha;
+    int layer = 0;
+    Vector3 centre;
+    bool seen = false;
+  };
   struct OverlayEntry {
     int id, order;
     Overlay fn;
@@ -129,6 +140,10 @@ class Graphics {
   // Sweeps, then uploads what the scene's renderers and camera targets need (scene null:
   // none, only the screen).
   void PrepareRenderers(const RenderModule* scene);
+  void PrepareQuads(const RenderModule& scene);
+  void DrawQuads(Camera& camera);
+  // The shared index pattern (0 1 2, 0 2 3 per quad) covers at least `quads` quads.
+  void EnsureQuadIndices(std::size_t quads);
   MeshEntry* SyncMesh(const MeshPtr& mesh);
   TextureHandle SyncTexture(const TexturePtr& texture);
   TargetHandle SyncTarget(const RenderTarget* target);
@@ -145,6 +160,10 @@ class Graphics {
   ShaderHandle meshShaders_[kShaderKindCount];
   ShaderHandle uiShader_;
   PipelineHandle uiPipeline_;
+  ShaderHandle quadShader_;
+  PipelineHandle quadAlphaPipeline_, quadAdditivePipeline_;
+  std::vector<QuadEntry> quadEntries_;
+  std::vector<std::uint32_t> quadOrder_;  // entries of one camera, far to near
   std::unordered_map<std::uint32_t, PipelineHandle> pipelines_;
   std::unordered_map<std::uint64_t, MeshEntry> meshes_;
   std::unordered_map<std::uint64_t, TextureEntry> textures_;

@@ -1,6 +1,6 @@
 #pragma once
-// One engine's render state: the lists of enabled cameras, lights and mesh renderers and
-// the scene's lighting values. The renderer draws the current engine's; a second engine
+// One engine's render state: the lists of enabled cameras, lights, mesh renderers and quad
+// batches, and the scene's lighting values. The renderer draws the current engine's; a second engine
 // (a test's, a restart's) starts empty and with default settings, and a scene load puts
 // the settings back to the defaults before the scene's builder runs.
 #include <vector>
@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/WorldQuads.h"
 
 namespace ss {
 
@@ -28,6 +29,9 @@ class RenderModule final : public EngineModule {
   const RenderRegistry<Light>& lights() const { return lights_; }
   RenderRegistry<MeshRenderer>& renderers() { return renderers_; }
   const RenderRegistry<MeshRenderer>& renderers() const { return renderers_; }
+  // Camera-facing quad batches (particle effects in the world).
+  RenderRegistry<WorldQuads>& quads() { return quads_; }
+  const RenderRegistry<WorldQuads>& quads() const { return quads_; }
   RenderSettings& settings() { return settings_; }
   const RenderSettings& settings() const { return settings_; }
   // The light that shades the scene: the first one enabled, or null.
@@ -45,6 +49,7 @@ class RenderModule final : public EngineModule {
   RenderRegistry<Camera> cameras_;
   RenderRegistry<Light> lights_;
   RenderRegistry<MeshRenderer> renderers_;
+  RenderRegistry<WorldQuads> quads_;
   RenderSettings settings_;
   bool drawEachFrame_ = false;
 };

@@ -74,5 +74,7 @@ struct ShaderSource {
 };
 ShaderSource MeshShaderSource(ShaderKind kind);
 ShaderSource UiShaderSource();
+// Camera-facing quads of world effects (platform/render/WorldQuads.h).
+ShaderSource QuadShaderSource();
 
 }  // namespace ss

@@ -178,6 +178,62 @@ void main() {
 }
 )";
 
+
+// Camera-facing quads (particles in the world): the centre goes into eye space and the
+// corner's offset is added there, so the quad faces the camera whatever its turn. The
+// shape's signed distance is the UI's (a_shape: half size, corner radius, softness).
+const char* kQuadVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_centre;
+layout(location = 1) in vec2 a_offset;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+layout(location = 4) in vec2 a_local;
+layout(location = 5) in vec4 a_shape;
+layout(location = 6) in vec2 a_extra;
+uniform mat4 u_view;
+uniform mat4 u_proj;
+out vec2 v_uv;
+out vec4 v_color;
+out vec2 v_local;
+flat out vec4 v_shape;
+flat out float v_textured;
+void main() {
+  vec4 eye = u_view * vec4(a_centre, 1.0);
+  eye.xy += a_offset;
+  v_uv = a_uv;
+  v_color = a_color;
+  v_local = a_local;
+  v_shape = a_shape;
+  v_textured = a_extra.x;
+  gl_Position = u_proj * eye;
+}
+)";
+
+const char* kQuadFragment = R"(#version 300 es
+precision highp float;
+in vec2 v_uv;
+in vec4 v_color;
+in vec2 v_local;
+flat in vec4 v_shape;
+flat in float v_textured;
+uniform sampler2D u_tex0;
+out vec4 fragColor;
+void main() {
+  vec4 c = v_color;
+  if (v_textured > 0.5) c *= texture(u_tex0, v_uv);
+  float radius = v_shape.z;
+  if (radius > 0.0) {
+    vec2 q = abs(v_local) - v_shape.xy + radius;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+    float pixel = 0.5 * (fwidth(v_local.x) + fwidth(v_local.y));
+    float aa = max(v_shape.w, max(fwidth(d), pixel));
+    c.a *= 1.0 - smoothstep(-0.5 * aa, 0.5 * aa, d);
+  }
+  if (c.a <= 0.004) discard;
+  fragColor = c;
+}
+)";
+
 }  // namespace
 
 ShaderSource MeshShaderSource(ShaderKind kind) {
@@ -190,5 +246,7 @@ ShaderSource MeshShaderSource(ShaderKind kind) {
 }
 
 ShaderSource UiShaderSource() { return {kUiVertex, kUiFragment}; }
+
+ShaderSource QuadShaderSource() { return {kQuadVertex, kQuadFragment}; }
 
 }  // namespace ss
