@@ -11,11 +11,11 @@
 #include "content/GameScene.h"
 #include "content/GameWorld.h"
 #include "core/gameManager.h"
+#include "platform/anim/Animator.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
-#include "platform/ui/Animator.h"
 
 namespace ss {
 namespace {
@@ -255,6 +255,7 @@ GameObject* Customer(const std::string& name, GameObject* parent, const Look& lo
   }
   // Arms hang from pivots at the shoulders, so turning a pivot swings the whole arm.
   Ref<GameObject> arms[2];
+  Ref<GameObject> reachHand;
   for (int k = 0; k < 2; ++k) {
     const float side = k == 0 ? -1.0f : 1.0f;  // k = 0: the arm on the cone's side
     auto* pivot = GameObject::Create(k == 0 ? "armReach" : "armOther", root);
@@ -264,12 +265,14 @@ GameObject* Customer(const std::string& name, GameObject* parent, const Look& lo
     auto* hand = Model("hand", Primitives::Sphere(0.9f, 14, 8), look.skin, pivot);
     hand->transform().SetLocalPosition({0, -5.1f, 0});
     arms[k] = pivot;
+    if (k == 0) reachHand = hand;
   }
   root->AddComponent<Animator>();
   auto* reaction = root->AddComponent<CustomerReaction>();
   reaction->body = body;
   reaction->reachArm = arms[0];
   reaction->otherArm = arms[1];
+  reaction->hand = reachHand;
   return root;
 }
 

@@ -11,7 +11,7 @@
 #include "content/MatchView.h"
 #include "core/CreamDispenser.h"
 #include "game_scene_fixture.h"
-#include "platform/ui/Animator.h"
+#include "platform/anim/Animator.h"
 #include "platform/ui/Image.h"
 
 namespace ss::test {
