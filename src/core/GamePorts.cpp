@@ -1,29 +1,9 @@
 #include "core/GamePorts.h"
 
-#include "platform/app/LaunchOptions.h"
+#include "core/PublisherAdapter.h"
 
 namespace ss {
 namespace {
-
-// Seam: the publisher SDK and its local stand-in arrive with the outside services. Until
-// then the channel is the one given on the command line and nothing is ever ready.
-class PublisherSeam final : public PublisherPort {
- public:
-  bool Present() const override { return false; }
-  std::string ChannelName() const override {
-    const std::string& channel = LaunchOptions::Current().channel;
-    return channel.empty() ? "local" : channel;
-  }
-  void ReportCustomEvent(const std::string&) override {}
-  void ReportLevel(const std::string&, const std::string&) override {}
-  bool ShowMoreGames() const override { return false; }
-  bool HasExitDialog() const override { return false; }
-  void OpenExitDialog() override {}
-  bool IsReady(const std::string&) const override { return false; }
-  void OpenAd(const std::string&, Ref<GameObject>, bool) override {}
-  void CloseAd(const std::string&) override {}
-  void OpenStorePage(const std::string&) override {}
-};
 
 // Seam: the ad facade arrives with the outside services; a rewarded request never
 // succeeds, so no reward is granted.
@@ -104,7 +84,7 @@ class InterfaceSeam final : public InterfacePort {
 
 GamePorts GamePorts::Seams() {
   GamePorts ports;
-  ports.publisher = std::make_shared<PublisherSeam>();
+  ports.publisher = MakePublisherPort();
   ports.ads = std::make_shared<AdFacadeSeam>();
   ports.analytics = std::make_shared<AnalyticsSeam>();
   ports.feedback = std::make_shared<FeedbackSeam>();
