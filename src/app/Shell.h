@@ -22,6 +22,10 @@ int RunWeb(const LaunchOptions& options, const std::string& scene);
 // Registers every scene and built-in asset the program can open.
 void RegisterContent();
 
+// The analytics service the game ships (LocalAnalytics), writing to the program's events
+// file; once, at program start.
+void InstallLocalAnalytics();
+
 // Modules every shell puts into its engine (input, the renderer's render step). Loads
 // the --input replay when given; false (with an error line) when it cannot be read.
 bool PrepareEngine(Engine& engine, ShellGraphics& graphics, const LaunchOptions& options);

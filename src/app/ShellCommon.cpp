@@ -12,6 +12,9 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputReplay.h"
 #include "platform/log/Log.h"
+#include "platform/services/Analytics.h"
+#include "services/EventsFile.h"
+#include "services/LocalAnalytics.h"
 
 namespace ss {
 
@@ -23,7 +26,11 @@ void RegisterContent() {
   RegisterGameScene();
 }
 
+void InstallLocalAnalytics() { Analytics::Install(std::make_shared<LocalAnalytics>(EventsFile::Shared())); }
+
 bool PrepareEngine(Engine& engine, ShellGraphics& graphics, const LaunchOptions& options) {
+  // The reports of each frame are written at its end.
+  EventsFile::Shared()->FlushEveryFrameOf(engine);
   // The shells and a replay feed it; its place in the frame comes from its rank.
   InputModule& input = engine.module<InputModule>();
   graphics.AttachTo(engine);

@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
   }
 #endif
   ss::RegisterContent();
+  ss::InstallLocalAnalytics();
 
   std::string why;
   std::string scene = ss::ChooseStartScene(parsed.options, &why);

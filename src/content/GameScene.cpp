@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "content/AnalyticsWiring.h"
 #include "content/AutoplayBot.h"
 #include "content/ConfigLoader.h"
 #include "content/DevScenes.h"
@@ -67,6 +68,7 @@ void BuildGame() {
   gm.proceduralFlavors.assign(CreamDispenser::kTapCount, 0);
   gm.flow = std::make_shared<LevelFlow>();
   WireMeshRecording(gm);
+  WireAnalytics(gm);
   gm.ports.archive = std::make_shared<GameArchive>(gm);
   managerObj->SetActive(true);
   GameProbes::Install(gm);
