@@ -97,6 +97,14 @@ void OnMouseButton(GLFWwindow* w, int button, int action, int /*mods*/) {
   }
 }
 
+// GLFW's offsets are notches with y > 0 rolled away from the player; ours is the
+// other way round (the page goes down).
+void OnScroll(GLFWwindow* w, double dx, double dy) {
+  double x = 0, y = 0;
+  glfwGetCursorPos(w, &x, &y);
+  Of(w).input->PushPointerScroll(Of(w).Reference(x, y), Vector2(static_cast<float>(dx), static_cast<float>(-dy)));
+}
+
 void OnKey(GLFWwindow* w, int key, int /*scancode*/, int action, int /*mods*/) {
   if (action == GLFW_REPEAT) return;  // a held key is already held
   Key k = KeyFromGlfw(key);
@@ -164,6 +172,7 @@ int RunDesktop(const LaunchOptions& options, const std::string& scene) {
       glfwSetWindowUserPointer(handle, &window);
       glfwSetCursorPosCallback(handle, OnCursor);
       glfwSetMouseButtonCallback(handle, OnMouseButton);
+      glfwSetScrollCallback(handle, OnScroll);
       glfwSetKeyCallback(handle, OnKey);
       glfwSetFramebufferSizeCallback(handle, OnFramebufferSize);
       Log::Info("window: " + std::to_string(fbWidth) + "x" + std::to_string(fbHeight) + " on " +

@@ -79,6 +79,18 @@ EM_BOOL OnMouseUp(int, const EmscriptenMouseEvent* e, void*) {
   return EM_FALSE;
 }
 
+// The wheel over the canvas, in notches: browsers report pixels (about 100 a notch),
+// lines (3 a notch) or, rarely, pages (taken as 8 notches).
+EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void*) {
+  if (!gApp->input) return EM_FALSE;
+  const double perNotch = e->deltaMode == DOM_DELTA_PIXEL ? 100.0 : e->deltaMode == DOM_DELTA_LINE ? 3.0 : 0.125;
+  gApp->input->PushPointerScroll(
+      CanvasToReference(e->mouse.targetX, e->mouse.targetY),
+      Vector2(static_cast<float>(e->deltaX / perNotch), static_cast<float>(e->deltaY / perNotch)));
+  // Handled: the page itself does not scroll under the game.
+  return EM_TRUE;
+}
+
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
   if (!gApp->input) return EM_FALSE;
   for (int i = 0; i < e->numTouches; ++i) {
@@ -136,6 +148,7 @@ void InstallEventHandlers() {
   emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, OnMouseDown);
   emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnMouseMove);
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnMouseUp);
+  emscripten_set_wheel_callback(kCanvas, nullptr, EM_TRUE, OnWheel);
   emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
   emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
   emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, OnTouch);

@@ -44,6 +44,41 @@ TEST(InputReplay, ParsesEveryEventTypeInFrameOrder) {
   EXPECT_EQ(replay->lastFrame(), 50);
 }
 
+TEST(InputReplay, ScrollsCarryTheirPlaceAndNotches) {
+  std::string error;
+  auto replay = InputReplay::Parse(R"({"events":[
+      {"frame":3,"type":"scroll","x":540,"y":900,"dy":2.5},
+      {"frame":4,"type":"scroll","x":10,"y":20,"dx":-1},
+      {"frame":5,"type":"scroll","x":10,"y":20,"dy":-100,"dx":100}]})",
+                                   &error);
+  ASSERT_TRUE(replay) << error;
+  const auto& e = replay->events();
+  ASSERT_EQ(e.size(), 3u);
+  for (const auto& r : e) EXPECT_EQ(r.event.kind, InputEventKind::PointerScroll);
+  EXPECT_EQ(e[0].event.position, Vector2(540, 900));
+  EXPECT_EQ(e[0].event.scroll, Vector2(0, 2.5f));
+  EXPECT_EQ(e[1].event.scroll, Vector2(-1, 0)) << "an absent axis is no turn";
+  EXPECT_EQ(e[2].event.scroll, Vector2(100, -100)) << "both ends of the range are taken";
+
+  // Played, the notches of a frame reach the pointer and the UI's router in that frame.
+  Engine engine;
+  InputModule& input = engine.module<InputModule>();
+  std::vector<Vector2> routed;
+  Registration router = input.SetPointerRouter([&](const InputEvent& ev) {
+    if (ev.kind == InputEventKind::PointerScroll) routed.push_back(ev.scroll);
+    return false;
+  });
+  input.SetReplay(std::make_unique<InputReplay>(std::move(*replay)));
+  std::vector<Vector2> seen;
+  for (int i = 0; i < 5; ++i) {
+    engine.tick(1.0f / 60);
+    seen.push_back(Input::raw().scroll);
+  }
+  EXPECT_EQ(seen, (std::vector<Vector2>{{0, 0}, {0, 0}, {0, 2.5f}, {-1, 0}, {100, -100}}));
+  EXPECT_EQ(routed, (std::vector<Vector2>{{0, 2.5f}, {-1, 0}, {100, -100}}));
+  EXPECT_FALSE(Input::GetPointer()) << "a scroll is no press";
+}
+
 TEST(InputReplay, AnEmptyScriptIsValid) {
   std::string error;
   auto replay = InputReplay::Parse(R"({"events":[]})", &error);
@@ -77,6 +112,10 @@ TEST(InputReplay, FaultsGiveOneLineNamingTheProblem) {
       {R"({"events":[{"frame":1,"type":"key","action":"press"}]})", "\"key\""},
       {R"({"events":[{"frame":1,"type":"key","key":"1"}]})", "\"action\""},
       {R"({"events":[{"frame":1,"type":"key","key":"1","action":"hold"}]})", "\"action\""},
+      {R"({"events":[{"frame":1,"type":"scroll","y":1,"dy":1}]})", "\"x\""},
+      {R"({"events":[{"frame":1,"type":"scroll","x":1,"y":1,"dy":"down"}]})", "\"dy\" must be a number"},
+      {R"({"events":[{"frame":1,"type":"scroll","x":1,"y":1,"dy":101}]})", "\"dy\" = 101 is outside"},
+      {R"({"events":[{"frame":1,"type":"scroll","x":1,"y":1,"dx":-1e30}]})", "\"dx\""},
       // Numbers a double cannot hold are refused by the JSON reader itself, with an exception.
       {R"({"events":[{"frame":1,"type":"down","x":1e999,"y":1}]})", "1e999"},
       {R"({"events":[{"frame":-1e400,"type":"down","x":1,"y":1}]})", "-1e400"},

@@ -2,6 +2,7 @@
 // bound, and the mappings of surfaces and key names.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,35 @@ TEST(InputState, EdgesLastOneFrameAndHeldLastsUntilRelease) {
   }
   EXPECT_EQ(Input::pointerPosition(), Vector2(6, 6));
   EXPECT_EQ(input.pointerPresses(), 3u);
+}
+
+TEST(InputState, ScrollsOfAFrameAddUpWithinTheirBound) {
+  Engine engine;
+  InputModule& input = engine.module<InputModule>();
+  struct Row {
+    const char* name;
+    std::vector<Vector2> pushed;
+    Vector2 seen;
+    std::size_t queued;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<Row> rows = {
+      {"one notch", {{0, 1}}, {0, 1}, 1},
+      {"a touchpad's many small ones", {{0.25f, 0.5f}, {0.25f, 0.5f}, {0, 0.5f}}, {0.5f, 1.5f}, 1},
+      {"a wild device is clipped", {{1e9f, -1e9f}}, {kMaxScrollNotches, -kMaxScrollNotches}, 1},
+      {"and so is their sum", {{0, 90}, {0, 90}}, {0, kMaxScrollNotches}, 1},
+      {"not a number is no turn", {{nan, 2}}, {0, 2}, 1},
+  };
+  for (const Row& r : rows) {
+    for (Vector2 n : r.pushed) input.PushPointerScroll({300, 400}, n);
+    EXPECT_EQ(input.queued(), r.queued) << r.name;
+    engine.tick(kDt);
+    EXPECT_EQ(Input::raw().scroll, r.seen) << r.name;
+    EXPECT_EQ(Input::pointerPosition(), Vector2(300, 400)) << r.name;
+    EXPECT_FALSE(Input::GetPointerDown() || Input::GetPointer()) << r.name;
+  }
+  engine.tick(kDt);
+  EXPECT_EQ(Input::raw().scroll, Vector2(0, 0)) << "a frame without scrolling reads none";
 }
 
 TEST(InputState, KeyRepeatIsNotANewPress) {

@@ -1,6 +1,7 @@
 #include "platform/input/Input.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/input/InputReplay.h"
 #include "platform/log/Log.h"
@@ -18,10 +19,28 @@ Vector2 SurfaceToReference(float x, float y, float width, float height) {
 InputModule::InputModule() = default;
 InputModule::~InputModule() = default;
 
+namespace {
+
+float ClipNotches(float n) {
+  if (std::isnan(n)) return 0;  // no turn at all
+  return std::clamp(n, -kMaxScrollNotches, kMaxScrollNotches);
+}
+
+Vector2 ClipNotches(Vector2 n) { return {ClipNotches(n.x), ClipNotches(n.y)}; }
+
+}  // namespace
+
 void InputModule::Push(const InputEvent& event) {
   if (event.kind == InputEventKind::PointerMove && count_ > 0 &&
       queue_[count_ - 1].kind == InputEventKind::PointerMove) {
     queue_[count_ - 1].position = event.position;
+    return;
+  }
+  if (event.kind == InputEventKind::PointerScroll && count_ > 0 &&
+      queue_[count_ - 1].kind == InputEventKind::PointerScroll) {
+    InputEvent& last = queue_[count_ - 1];
+    last.position = event.position;
+    last.scroll = ClipNotches(last.scroll + ClipNotches(event.scroll));
     return;
   }
   if (count_ == kQueueCapacity) {
@@ -32,12 +51,19 @@ void InputModule::Push(const InputEvent& event) {
     }
     return;
   }
-  queue_[count_++] = event;
+  queue_[count_] = event;
+  if (event.kind == InputEventKind::PointerScroll) queue_[count_].scroll = ClipNotches(event.scroll);
+  ++count_;
 }
 
 void InputModule::PushPointerDown(Vector2 reference) { Push({InputEventKind::PointerDown, reference, Key::None}); }
 void InputModule::PushPointerUp(Vector2 reference) { Push({InputEventKind::PointerUp, reference, Key::None}); }
 void InputModule::PushPointerMove(Vector2 reference) { Push({InputEventKind::PointerMove, reference, Key::None}); }
+void InputModule::PushPointerScroll(Vector2 reference, Vector2 notches) {
+  InputEvent e{InputEventKind::PointerScroll, reference, Key::None};
+  e.scroll = notches;
+  Push(e);
+}
 void InputModule::PushKey(Key key, bool pressed) {
   Push({pressed ? InputEventKind::KeyPress : InputEventKind::KeyRelease, Vector2(), key});
 }
@@ -91,6 +117,12 @@ void InputModule::Apply(const InputEvent& e) {
       pointer_.position = e.position;
       Route(e);
       return;
+    case InputEventKind::PointerScroll:
+      pointer_.moved = pointer_.moved || pointer_.position != e.position;
+      pointer_.position = e.position;
+      pointer_.scroll = ClipNotches(pointer_.scroll + e.scroll);
+      Route(e);
+      return;
     case InputEventKind::KeyPress:
       if (!Valid(e.key)) return;
       // Key repeat from the system arrives as further presses of a held key: not new.
@@ -110,6 +142,7 @@ void InputModule::Apply(const InputEvent& e) {
 
 void InputModule::OnInput() {
   pointer_.down = pointer_.up = pointer_.moved = false;
+  pointer_.scroll = {};
   keyDown_.reset();
   keyUp_.reset();
   if (replay_) {

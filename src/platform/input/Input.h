@@ -27,6 +27,7 @@ struct PointerState {
   bool up = false;     // went up this frame
   bool held = false;   // down at the end of the frame
   bool moved = false;  // position changed this frame
+  Vector2 scroll;      // notches scrolled this frame (see InputEvent::scroll)
   // The press now held (or the last one, once released) hit a UI element.
   bool pressOnUI = false;
 };
@@ -44,6 +45,9 @@ class InputModule final : public EngineModule {
   void PushPointerUp(Vector2 reference);
   // Successive moves between frames are merged into one.
   void PushPointerMove(Vector2 reference);
+  // The wheel turned over `reference` by `notches` (clipped to ±kMaxScrollNotches);
+  // successive scrolls between frames add up into one.
+  void PushPointerScroll(Vector2 reference, Vector2 notches);
   void PushKey(Key key, bool pressed);
   void Push(const InputEvent& event);
   std::size_t queued() const { return count_; }

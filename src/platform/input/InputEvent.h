@@ -1,6 +1,7 @@
 #pragma once
 // One pointer or key event, as the shells and the replay queue them. Pointer positions
-// are in reference pixels: 1080 × 1920, origin at the top left, y down.
+// are in reference pixels: 1080 × 1920, origin at the top left, y down. A scroll is the
+// mouse wheel (or a touchpad's two-finger swipe) turned over `position`, in notches.
 #include <cstdint>
 
 #include "platform/input/Key.h"
@@ -11,16 +12,23 @@ namespace ss {
 inline constexpr float kReferenceWidth = 1080.0f;
 inline constexpr float kReferenceHeight = 1920.0f;
 
-enum class InputEventKind : std::uint8_t { PointerDown, PointerUp, PointerMove, KeyPress, KeyRelease };
+enum class InputEventKind : std::uint8_t { PointerDown, PointerUp, PointerMove, KeyPress, KeyRelease, PointerScroll };
+
+// Scroll notches beyond this (either way, per event) are clipped: one wheel notch is 1,
+// and no device reports a hundred between two frames.
+inline constexpr float kMaxScrollNotches = 100.0f;
 
 struct InputEvent {
   InputEventKind kind = InputEventKind::PointerMove;
   Vector2 position;     // pointer events
   Key key = Key::None;  // key events
+  // PointerScroll: notches turned; y > 0 is the wheel rolled towards the player (the
+  // page goes down: a list brings its later items into view), x > 0 to the right.
+  Vector2 scroll;
 
   bool isPointer() const {
     return kind == InputEventKind::PointerDown || kind == InputEventKind::PointerUp ||
-           kind == InputEventKind::PointerMove;
+           kind == InputEventKind::PointerMove || kind == InputEventKind::PointerScroll;
   }
 };
 

@@ -30,6 +30,17 @@ double Coordinate(const json& e, const char* field, double limit, std::size_t in
   return v;
 }
 
+// An optional number of scroll notches; absent means 0.
+float Notches(const json& e, const char* field, std::size_t index) {
+  auto it = e.find(field);
+  if (it == e.end()) return 0;
+  if (!it->is_number()) throw Fault{Where(index) + ": \"" + field + "\" must be a number (scroll notches)"};
+  double v = it->get<double>();
+  if (!(v >= -kMaxScrollNotches && v <= kMaxScrollNotches))
+    throw Fault{Where(index) + ": \"" + field + "\" = " + it->dump() + " is outside -100..100 notches"};
+  return static_cast<float>(v);
+}
+
 ReplayEvent ParseEvent(const json& e, std::size_t index) {
   if (!e.is_object()) throw Fault{Where(index) + " is not an object"};
   ReplayEvent out;
@@ -39,14 +50,18 @@ ReplayEvent ParseEvent(const json& e, std::size_t index) {
   out.frame = frame->get<std::int64_t>();
 
   auto type = e.find("type");
-  if (type == e.end() || !type->is_string()) throw Fault{Where(index) + ": \"type\" must be down, up, move or key"};
+  if (type == e.end() || !type->is_string())
+    throw Fault{Where(index) + ": \"type\" must be down, up, move, scroll or key"};
   const std::string& t = type->get_ref<const std::string&>();
-  if (t == "down" || t == "up" || t == "move") {
-    out.event.kind = t == "down" ? InputEventKind::PointerDown
-                     : t == "up" ? InputEventKind::PointerUp
-                                 : InputEventKind::PointerMove;
+  if (t == "down" || t == "up" || t == "move" || t == "scroll") {
+    out.event.kind = t == "down"   ? InputEventKind::PointerDown
+                     : t == "up"   ? InputEventKind::PointerUp
+                     : t == "move" ? InputEventKind::PointerMove
+                                   : InputEventKind::PointerScroll;
     out.event.position = Vector2(static_cast<float>(Coordinate(e, "x", kReferenceWidth, index)),
                                  static_cast<float>(Coordinate(e, "y", kReferenceHeight, index)));
+    if (out.event.kind == InputEventKind::PointerScroll)
+      out.event.scroll = Vector2(Notches(e, "dx", index), Notches(e, "dy", index));
   } else if (t == "key") {
     auto key = e.find("key");
     if (key == e.end() || !key->is_string()) throw Fault{Where(index) + ": \"key\" must be a key name such as \"1\""};
@@ -62,7 +77,7 @@ ReplayEvent ParseEvent(const json& e, std::size_t index) {
       throw Fault{Where(index) + ": \"action\" must be press or release"};
     }
   } else {
-    throw Fault{Where(index) + ": unknown type \"" + t + "\" (down, up, move or key)"};
+    throw Fault{Where(index) + ": unknown type \"" + t + "\" (down, up, move, scroll or key)"};
   }
   return out;
 }

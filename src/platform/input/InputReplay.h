@@ -4,6 +4,7 @@
 // docs/input-replay.md:
 //   {"events":[{"frame":10,"type":"down","x":540,"y":1700},
 //              {"frame":40,"type":"up","x":540,"y":1700},
+//              {"frame":45,"type":"scroll","x":540,"y":900,"dy":2},
 //              {"frame":50,"type":"key","key":"1","action":"press"}]}
 #include <cstdint>
 #include <optional>
