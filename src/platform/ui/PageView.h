@@ -7,6 +7,7 @@
 // The view's rect is one page; `content` holds the pages as its children and, with
 // `arrangePages`, the view sizes and places them itself every layout pass.
 #include "platform/core/GameObject.h"
+#include "platform/ui/LayoutController.h"
 #include "platform/ui/UiEvent.h"
 #include "platform/ui/UiPointer.h"
 
@@ -14,7 +15,7 @@ namespace ss {
 
 class RectTransform;
 
-class PageView final : public Component, public DragHandler {
+class PageView final : public Component, public DragHandler, public LayoutController {
   SS_COMPONENT(PageView)
 
  public:
@@ -35,12 +36,13 @@ class PageView final : public Component, public DragHandler {
   float scrollX() const;
 
   // Called by the UI layout pass with this view's rect, before its children are laid out.
-  void Arrange(const RectTransform& viewRect);
+  void Arrange(const RectTransform& viewRect) override;
 
   void OnDragPress() override;
   void OnBeginDrag(Vector2 start) override;
   void OnDrag(Vector2 position) override;
   void OnEndDrag(Vector2 position, Vector2 velocity) override;
+  DragAxes dragAxes() const override { return DragAxes::Horizontal; }
 
  protected:
   void Update() override;

@@ -9,8 +9,8 @@
 #include "platform/render/Graphics.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutController.h"
 #include "platform/ui/OpacityGroup.h"
-#include "platform/ui/PageView.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
@@ -195,8 +195,8 @@ void UiSystem::Visit(GameObject* go, RectTransform* rt, State st) {
       const Rect pixels = Rect::MinMax(b.xMin() * s, static_cast<float>(surfaceHeight_) - b.yMax() * s, b.xMax() * s,
                                        static_cast<float>(surfaceHeight_) - b.yMin() * s);
       st.clip = Intersect(st.clip, pixels);
-    } else if (auto* pages = dynamic_cast<PageView*>(c)) {
-      pages->Arrange(*rt);
+    } else if (auto* layout = dynamic_cast<LayoutController*>(c)) {
+      layout->Arrange(*rt);
     }
   }
   for (const auto& owned : components)
@@ -262,14 +262,57 @@ Graphic* UiSystem::Raycast(Vector2 surfacePixel) const {
   return e ? e->graphic.get() : nullptr;
 }
 
+void UiSystem::ClearDragCandidates() {
+  for (std::size_t i = 0; i < candidateCount_; ++i) candidates_[i] = {};
+  candidateCount_ = 0;
+}
+
 void UiSystem::CancelPress() {
   if (Selectable* s = pressed_.get()) s->OnPointerCancel();
   if (dragging_ && dragOwner_.get() && drag_) drag_->OnEndDrag(lastSurface_, {});
   pressActive_ = false;
   dragging_ = false;
   pressed_.reset();
+  ClearDragCandidates();
   dragOwner_.reset();
   drag_ = nullptr;
+}
+
+void UiSystem::MaybeBeginDrag(Vector2 surface) {
+  for (std::size_t i = 0; i < candidateCount_; ++i) {
+    const DragCandidate& c = candidates_[i];
+    DragHandler* handler = c.owner.get() ? c.handler : nullptr;
+    const Canvas* canvas = c.canvas.get();
+    if (!handler || !canvas) continue;
+    const Vector2 d =
+        SurfaceToCanvas(*canvas, surface, surfaceHeight_) - SurfaceToCanvas(*canvas, pressSurface_, surfaceHeight_);
+    const float ax = std::fabs(d.x), ay = std::fabs(d.y);
+    // The way the pointer went: mostly sideways, or mostly up or down.
+    const DragAxes way = ax >= ay ? DragAxes::Horizontal : DragAxes::Vertical;
+    const auto axes = static_cast<std::uint8_t>(handler->dragAxes());
+    if (!(axes & static_cast<std::uint8_t>(way))) continue;
+    if (std::max(ax, ay) < handler->dragThreshold()) return;  // the nearest taker waits for more
+    dragging_ = true;
+    drag_ = handler;
+    dragOwner_ = c.owner;
+    dragCanvas_ = c.canvas;
+    ClearDragCandidates();
+    if (Selectable* s = pressed_.get()) s->OnPointerCancel();
+    pressed_.reset();
+    drag_->OnBeginDrag(SurfaceToCanvas(*canvas, pressSurface_, surfaceHeight_));
+    return;
+  }
+}
+
+bool UiSystem::RouteScroll(const InputEvent& event, Vector2 surface) {
+  const Entry* hit = HitEntry(surface);
+  if (!hit || !hit->graphic.get()) return false;
+  for (GameObject* o = hit->graphic->gameObject(); o; o = o->parentObject())
+    for (const auto& c : o->components()) {
+      if (!c->isActiveAndEnabled()) continue;
+      if (auto* d = dynamic_cast<DragHandler*>(c.get()); d && d->OnScroll(event.scroll)) return true;
+    }
+  return false;
 }
 
 bool UiSystem::RoutePointer(const InputEvent& event) {
@@ -296,6 +339,7 @@ bool UiSystem::RoutePointer(const InputEvent& event) {
       lastMoveTime_ = engine.unscaledTime();
       velocity_ = {};
       pressed_.reset();
+      ClearDragCandidates();
       dragOwner_.reset();
       drag_ = nullptr;
       for (GameObject* o = hit->graphic->gameObject(); o; o = o->parentObject()) {
@@ -303,15 +347,14 @@ bool UiSystem::RoutePointer(const InputEvent& event) {
           if (!c->isActiveAndEnabled()) continue;
           if (!pressed_.assigned())
             if (auto* s = dynamic_cast<Selectable*>(c.get())) pressed_ = s;
-          if (!drag_)
-            if (auto* d = dynamic_cast<DragHandler*>(c.get())) {
-              drag_ = d;
-              dragOwner_ = c.get();
-              dragCanvas_ = RectOf(o) ? RectOf(o)->canvas() : nullptr;
-            }
+          if (candidateCount_ < kMaxDragCandidates)
+            if (auto* d = dynamic_cast<DragHandler*>(c.get()); d && RectOf(o) && RectOf(o)->canvas())
+              candidates_[candidateCount_++] = {c.get(), d, RectOf(o)->canvas()};
         }
       }
-      if (drag_) drag_->OnDragPress();
+      // Every view the press may drag hears it (each stops a glide or settle where it is).
+      for (std::size_t i = 0; i < candidateCount_; ++i)
+        if (candidates_[i].owner.get()) candidates_[i].handler->OnDragPress();
       if (Selectable* s = pressed_.get()) s->OnPointerDown();
       return true;
     }
@@ -323,14 +366,10 @@ bool UiSystem::RoutePointer(const InputEvent& event) {
         lastMoveTime_ = now;
       }
       lastSurface_ = surface;
-      if (drag && !dragging_ && dragCanvas) {
-        const float dx = std::fabs(toCanvas(surface).x - toCanvas(pressSurface_).x);
-        if (dx >= drag->dragThreshold()) {
-          dragging_ = true;
-          if (Selectable* s = pressed_.get()) s->OnPointerCancel();
-          pressed_.reset();
-          drag->OnBeginDrag(toCanvas(pressSurface_));
-        }
+      if (!dragging_ && candidateCount_ > 0) {
+        MaybeBeginDrag(surface);
+        drag = dragOwner_.get() ? drag_ : nullptr;
+        dragCanvas = dragCanvas_.get();
       }
       if (dragging_ && drag) drag->OnDrag(toCanvas(surface));
       return true;
@@ -353,10 +392,13 @@ bool UiSystem::RoutePointer(const InputEvent& event) {
       pressActive_ = false;
       dragging_ = false;
       pressed_.reset();
+      ClearDragCandidates();
       dragOwner_.reset();
       drag_ = nullptr;
       return true;
     }
+    case InputEventKind::PointerScroll:
+      return RouteScroll(event, surface);
     default:
       return false;
   }

@@ -9,7 +9,9 @@
 //
 // Pointer events come from the input module's router: a press on a graphic belongs to
 // the UI (the game does not see it), goes to the nearest control above that graphic,
-// and a drag goes to the nearest draggable view.
+// and a drag goes to the nearest draggable view that scrolls the way the pointer moved;
+// the wheel goes to the nearest view under the pointer that takes it.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -25,7 +27,6 @@ class Batch2D;
 class Canvas;
 class DragHandler;
 class Graphic;
-class PageView;
 class RectTransform;
 class Selectable;
 
@@ -99,6 +100,10 @@ class UiSystem final : public EngineModule {
   void AttachToRenderer();
   void AttachToInput();
   void CancelPress();
+  void ClearDragCandidates();
+  // Starts the drag of the nearest candidate the movement so far suits, if any.
+  void MaybeBeginDrag(Vector2 surface);
+  bool RouteScroll(const InputEvent& event, Vector2 surface);
 
   std::vector<Canvas*> canvases_;
   std::vector<Layer> layers_;
@@ -114,6 +119,16 @@ class UiSystem final : public EngineModule {
   bool pressActive_ = false;
   bool dragging_ = false;
   Ref<Selectable> pressed_;
+  // The draggable views above the pressed graphic, nearest first, until one takes the
+  // drag. Deeper nesting than this is not a layout the game has.
+  struct DragCandidate {
+    Ref<Component> owner;
+    DragHandler* handler = nullptr;  // the same object as owner, valid while it is
+    Ref<Canvas> canvas;
+  };
+  static constexpr std::size_t kMaxDragCandidates = 4;
+  std::array<DragCandidate, kMaxDragCandidates> candidates_;
+  std::size_t candidateCount_ = 0;
   Ref<Component> dragOwner_;
   DragHandler* drag_ = nullptr;  // the same object as dragOwner_, valid while it is
   Ref<Canvas> dragCanvas_;
