@@ -30,6 +30,8 @@ class PublisherPort {
   // False when there is no SDK at all (the controller then skips what needs one).
   virtual bool Present() const = 0;
   virtual std::string ChannelName() const = 0;
+  // Whether the SDK carries its statistics module (an SDK may come without one).
+  virtual bool StatisticsPresent() const { return Present(); }
   // Statistics service: one custom event; a finished level with its two values.
   virtual void ReportCustomEvent(const std::string& name) = 0;
   virtual void ReportLevel(const std::string& levelName, const std::string& value) = 0;

@@ -55,12 +55,14 @@ class FakePublisher final : public PublisherPort {
  public:
   explicit FakePublisher(CallRecord& r) : r_(r) {}
   bool present = true;
+  bool statistics = true;
   std::string channel = "local";
   bool moreGames = false;
   bool exitDialog = false;
   std::set<std::string> ready;
 
   bool Present() const override { return present; }
+  bool StatisticsPresent() const override { return present && statistics; }
   std::string ChannelName() const override { return channel; }
   void ReportCustomEvent(const std::string& name) override { r_.Add("event", name); }
   void ReportLevel(const std::string& levelName, const std::string& value) override {

@@ -42,6 +42,14 @@ TEST_F(LevelStart, FirstLaunchWritesItsKeysAndShowsLevelOne) {
   EXPECT_EQ(Store().LoadString("cohort"), "cohort_1");
 }
 
+TEST_F(LevelStart, TheTwoStartEventsWaitForTheStatisticsModuleAndTheLevelEntryDoesNot) {
+  publisher->statistics = false;
+  Start();
+  EXPECT_EQ(calls.Count("event", "app_loading_show"), 0);
+  EXPECT_EQ(calls.Count("event", "app_home_show"), 0);
+  EXPECT_EQ(calls.Count("levelEntry", "1"), 1);
+}
+
 TEST_F(LevelStart, StartSequenceCallsOutInItsOrder) {
   Start();
   // The creation step reports before anything of the start sequence.
