@@ -15,6 +15,10 @@ namespace {
 class PublisherAdapter final : public PublisherPort {
  public:
   bool Present() const override { return Publisher::Current() != nullptr; }
+  bool StatisticsPresent() const override {
+    Publisher* p = Publisher::Current();
+    return p && p->StatisticsPresent();
+  }
   std::string ChannelName() const override {
     if (Publisher* p = Publisher::Current()) return p->ChannelName();
     const std::string& channel = LaunchOptions::Current().channel;

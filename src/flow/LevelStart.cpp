@@ -38,7 +38,7 @@ const char* LevelPrefix(const gameManager& gm) { return gm.isChinese ? "关卡" 
 
 void LevelFlow::OnCreated(gameManager& gm) {
   PublisherPort& publisher = *gm.ports.publisher;
-  if (publisher.Present()) publisher.ReportCustomEvent("app_loading_show");
+  if (publisher.StatisticsPresent()) publisher.ReportCustomEvent("app_loading_show");
   if (gm.ChannelName() != "huaweisd") return;
   // Resources::LoadAsset logs the missing asset; the scene's own set then stays, with
   // its own models, so levels and pictures still agree.
@@ -62,7 +62,7 @@ void LevelFlow::OnStart(gameManager& gm) {
   gm.dataController = gm.makeDataController ? gm.makeDataController() : nullptr;
   gm.ports.archive->LoadAllSaveData();
   gm.ports.archive->InitPhotoPanel();
-  if (publisher.Present()) publisher.ReportCustomEvent("app_home_show");
+  if (publisher.StatisticsPresent()) publisher.ReportCustomEvent("app_home_show");
   gm.Invoke([this, &gm] { OpenBanner(gm); }, 3.0f);
   Engine& engine = Engine::Get();
   engine.targetFrameRate = 60;
