@@ -18,9 +18,13 @@
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiBuild.h"
+#include "services/AdFacade.h"
 
 namespace ss {
 namespace {
+
+// The interstitial pacing gate's bound, in seconds of play.
+constexpr float kInterstitialPacing = 60.0f;
 
 void BuildGame() {
   // Checked as a whole: every index below points into its list.
@@ -67,6 +71,8 @@ void BuildGame() {
   gm._iceCreamConfig = data.shapes;
   gm.proceduralFlavors.assign(CreamDispenser::kTapCount, 0);
   gm.flow = std::make_shared<LevelFlow>();
+  AdFacade::CreateInstances(kInterstitialPacing);
+  gm.ports.ads = std::make_shared<AdFacade>();
   WireMeshRecording(gm);
   WireAnalytics(gm);
   gm.ports.archive = std::make_shared<GameArchive>(gm);

@@ -133,7 +133,7 @@ void BuildButtons(GameScene& scene, GameObject* panel) {
   // The triple reward is the rewarded video "decoration"; the ad facade grants it (and
   // finishes the level) only when the video succeeds.
   tripleBtn->onClick.AddListener([manager] {
-    if (gameManager* m = manager.get()) m->ports.ads->ShowRewardedVideo("decoration");
+    if (gameManager* m = manager.get()) m->showRewardedAd("decoration");
   });
 
   // The triple hint of level 1: a hand on the triple button and a word on it.

@@ -30,7 +30,7 @@ Button* BottomButton(GameScene& scene, GameObject* content, const std::string& n
 void AsksForVideo(Button* button, gameManager& manager, const char* request) {
   Ref<gameManager> gm = &manager;
   button->onClick.AddListener([gm, request] {
-    if (gameManager* m = gm.get()) m->ports.ads->ShowRewardedVideo(request);
+    if (gameManager* m = gm.get()) m->showRewardedAd(request);
   });
 }
 

@@ -9,6 +9,7 @@
 
 namespace ss {
 
+class GameObject;
 class gameManager;
 
 class LevelFlowPort {
@@ -35,6 +36,17 @@ class LevelFlowPort {
   virtual void addStar(gameManager& gm, double amount) = 0;
   virtual void SetLabelSort(gameManager& gm, int i) = 0;
   virtual void ShowTips(gameManager& gm, const std::string& text) = 0;
+
+  // Ad views, interstitials and rewarded requests by position name.
+  virtual void OpenBanner(gameManager& gm) = 0;
+  virtual void ShowMiniVideo(gameManager& gm) = 0;
+  virtual void HideMiniVideo(gameManager& gm) = 0;
+  virtual bool CheckShowMiniVideo(gameManager& gm) = 0;
+  virtual void ShowInterstitial(gameManager& gm, const std::string& type) = 0;
+  virtual void showRewardedAd(gameManager& gm, const std::string& param) = 0;
+  virtual bool IsAdReady(gameManager& gm, const std::string& adName, GameObject* go) = 0;
+  virtual void clickMoreGame(gameManager& gm) = 0;
+  virtual void openStoreForRating(gameManager& gm, bool param) = 0;
 };
 
 }  // namespace ss

@@ -54,5 +54,30 @@ void gameManager::SetLabelSort(int i) {
 void gameManager::ShowTips(const std::string& text) {
   if (flow) flow->ShowTips(*this, text);
 }
+void gameManager::OpenBanner() {
+  if (flow) flow->OpenBanner(*this);
+}
+void gameManager::ShowMiniVideo() {
+  if (flow) flow->ShowMiniVideo(*this);
+}
+void gameManager::HideMiniVideo() {
+  if (flow) flow->HideMiniVideo(*this);
+}
+bool gameManager::CheckShowMiniVideo() { return flow && flow->CheckShowMiniVideo(*this); }
+void gameManager::ShowInterstitial(const std::string& type) {
+  if (flow) flow->ShowInterstitial(*this, type);
+}
+void gameManager::showRewardedAd(const std::string& param) {
+  if (flow) flow->showRewardedAd(*this, param);
+}
+bool gameManager::IsAdReady(const std::string& Adname, GameObject* go) {
+  return flow && flow->IsAdReady(*this, Adname, go);
+}
+void gameManager::clickMoreGame() {
+  if (flow) flow->clickMoreGame(*this);
+}
+void gameManager::openStoreForRating(bool param) {
+  if (flow) flow->openStoreForRating(*this, param);
+}
 
 }  // namespace ss

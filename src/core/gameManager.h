@@ -132,6 +132,19 @@ class gameManager : public Component {
   void SetLabelSort(int i);
   void ShowTips(const std::string& text);
   std::string ChannelName() const { return ports.publisher->ChannelName(); }
+  // Ad operations (forwarded to `flow` like the others).
+  void OpenBanner();
+  void ShowMiniVideo();
+  void HideMiniVideo();
+  // No level being played and none of the photo, shop or wheel panels open.
+  bool CheckShowMiniVideo();
+  void ShowInterstitial(const std::string& type);
+  // The reward buttons' entry point: "decoration", "gems", "mysteryBox".
+  void showRewardedAd(const std::string& param);
+  // Shows `go` exactly when the position is ready; returns whether it is.
+  bool IsAdReady(const std::string& Adname, GameObject* go);
+  void clickMoreGame();
+  void openStoreForRating(bool param);
 
  protected:
   void Awake() override;

@@ -48,6 +48,19 @@ class LevelFlow final : public LevelFlowPort {
   void SetLabelSort(gameManager& gm, int i) override;
   void ShowTips(gameManager& gm, const std::string& text) override;
 
+  // The ad views the controller opens, its interstitials and rewarded requests
+  // (AdViews.cpp).
+  void OpenBanner(gameManager& gm) override;
+  void ShowMiniVideo(gameManager& gm) override;
+  void HideMiniVideo(gameManager& gm) override;
+  bool CheckShowMiniVideo(gameManager& gm) override;
+  // Opens `type` unless the channel filter holds it back.
+  void ShowInterstitial(gameManager& gm, const std::string& type) override;
+  void showRewardedAd(gameManager& gm, const std::string& param) override;
+  bool IsAdReady(gameManager& gm, const std::string& adName, GameObject* go) override;
+  void clickMoreGame(gameManager& gm) override;
+  void openStoreForRating(gameManager& gm, bool param) override;
+
   // The copy of the level's target model in the studio (null before loading).
   GameObject* targetModel() const { return targetModel_.get(); }
   // The match panel's count-ups as they stand (0 until the panel opens).
@@ -81,15 +94,6 @@ class LevelFlow final : public LevelFlowPort {
   void RenderTargetPictures(gameManager& gm);
   // Puts a copy of the shown cone into the studio, beside the target model.
   void PlaceStudioCone(gameManager& gm);
-
-  // --- the ad views the controller opens ---
-  void OpenBanner(gameManager& gm);
-  void ShowMiniVideo(gameManager& gm);
-  void HideMiniVideo(gameManager& gm);
-  // Opens `type` unless the channel filter holds it back.
-  void ShowInterstitial(gameManager& gm, const std::string& type);
-  // Shows `go` exactly when the ad is ready; returns whether it is.
-  bool IsAdReady(gameManager& gm, const std::string& adName, GameObject* go);
 
   // --- counters ---
   // Sets the label to the number and punches its scale, replacing a pulse still running.

@@ -51,6 +51,33 @@ class PourRecordingFlow final : public LevelFlowPort {
   void addStar(gameManager&, double) override {}
   void SetLabelSort(gameManager&, int) override {}
   void ShowTips(gameManager&, const std::string&) override {}
+  // The ad operations go on to the flow this one replaced (none: they do nothing).
+  void OpenBanner(gameManager& gm) override {
+    if (inner) inner->OpenBanner(gm);
+  }
+  void ShowMiniVideo(gameManager& gm) override {
+    if (inner) inner->ShowMiniVideo(gm);
+  }
+  void HideMiniVideo(gameManager& gm) override {
+    if (inner) inner->HideMiniVideo(gm);
+  }
+  bool CheckShowMiniVideo(gameManager& gm) override { return inner && inner->CheckShowMiniVideo(gm); }
+  void ShowInterstitial(gameManager& gm, const std::string& type) override {
+    if (inner) inner->ShowInterstitial(gm, type);
+  }
+  void showRewardedAd(gameManager& gm, const std::string& param) override {
+    if (inner) inner->showRewardedAd(gm, param);
+  }
+  bool IsAdReady(gameManager& gm, const std::string& adName, GameObject* go) override {
+    return inner && inner->IsAdReady(gm, adName, go);
+  }
+  void clickMoreGame(gameManager& gm) override {
+    if (inner) inner->clickMoreGame(gm);
+  }
+  void openStoreForRating(gameManager& gm, bool param) override {
+    if (inner) inner->openStoreForRating(gm, param);
+  }
+  std::shared_ptr<LevelFlowPort> inner;
 };
 
 inline std::ostream& operator<<(std::ostream& os, const PourRecordingFlow::Call& c) {
@@ -109,6 +136,7 @@ class GameSceneTest : public ::testing::Test {
   PourRecordingFlow& RecordPours() {
     replaced = gm->flow;
     auto flow = std::make_shared<PourRecordingFlow>();
+    flow->inner = replaced;
     gm->flow = flow;
     recording = flow;
     return *flow;
