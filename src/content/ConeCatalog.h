@@ -2,6 +2,8 @@
 // The shop's cones as scene objects: each catalogue entry (config/cones.json) built as the
 // lathe wafer cone (ConeModel.h) in that entry's colours, with the `cone` component and
 // its base child marking the tip.
+#include <string>
+
 #include "content/ConeModel.h"
 #include "core/config/coneConfig.h"
 #include "platform/core/GameObject.h"
@@ -19,6 +21,10 @@ const char* ConeTierName(int tier);
 
 // The wafer style of one entry at the given size.
 WaferConeStyle ConeStyle(const coneData& data, const ConeGeometry& geometry = {});
+
+// Everything a cone's look is made from, as text: two cones with the same text look the
+// same (only where their sprinkles fall, which their names seed, may differ).
+std::string ConeDesignText(const coneData& data);
 
 // Cone `index` of the catalogue (nullptr when out of range), active, named "cone<index>":
 // the wafer cone with its rim at the object's y = 0, a `cone` component and a "base"

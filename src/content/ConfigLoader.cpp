@@ -79,21 +79,20 @@ class Reader {
   }
   bool Colour(const json& obj, const char* name, Color& out) {
     const json* v = Field(obj, name);
-    if (!v) return false;
-    if (v->is_string()) {
-      if (auto c = Color::FromHex(v->get<std::string>())) {
-        out = *c;
-        return true;
-      }
-    } else if (v->is_array() && (v->size() == 3 || v->size() == 4)) {
-      float ch[4] = {0, 0, 0, 1};
-      bool ok = true;
-      for (std::size_t i = 0; i < v->size(); ++i) ok = FloatValue((*v)[i], Indexed(name, i), ch[i]) && ok;
-      if (ok) out = Color(ch[0], ch[1], ch[2], ch[3]);
-      return ok;
-    }
-    Problem(name, "is not a colour (\"#RRGGBB[AA]\" or [r, g, b(, a)] from 0 to 1)");
-    return false;
+    return v && ColourValue(*v, name, out);
+  }
+  bool ColourList(const json& obj, const char* name, std::vector<Color>& out) {
+    return List(obj, name, "a list of colours", out,
+                [this](const json& v, const std::string& f, Color& c) { return ColourValue(v, f, c); });
+  }
+  // Two numbers, [x, y].
+  bool Pair(const json& obj, const char* name, Vector2& out) {
+    const json* v = Field(obj, name);
+    return v && PairValue(*v, name, out);
+  }
+  bool PairList(const json& obj, const char* name, std::vector<Vector2>& out) {
+    return List(obj, name, "a list of [x, y] pairs", out,
+                [this](const json& v, const std::string& f, Vector2& p) { return PairValue(v, f, p); });
   }
   // A bad element is noted and read as 0, so the list keeps its length.
   bool IntList(const json& obj, const char* name, std::vector<int>& out) {
@@ -129,6 +128,29 @@ class Reader {
     }
     out = static_cast<float>(d);
     return true;
+  }
+  bool ColourValue(const json& v, const std::string& field, Color& out) {
+    if (v.is_string()) {
+      if (auto c = Color::FromHex(v.get<std::string>())) {
+        out = *c;
+        return true;
+      }
+    } else if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
+      float ch[4] = {0, 0, 0, 1};
+      bool ok = true;
+      for (std::size_t i = 0; i < v.size(); ++i) ok = FloatValue(v[i], field + "[" + std::to_string(i) + "]", ch[i]) && ok;
+      if (ok) out = Color(ch[0], ch[1], ch[2], ch[3]);
+      return ok;
+    }
+    Problem(field, "is not a colour (\"#RRGGBB[AA]\" or [r, g, b(, a)] from 0 to 1)");
+    return false;
+  }
+  bool PairValue(const json& v, const std::string& field, Vector2& out) {
+    if (!v.is_array() || v.size() != 2) return WrongType(field, "two numbers, [x, y]");
+    Vector2 p;
+    const bool ok = FloatValue(v[0], field + "[0]", p.x) & FloatValue(v[1], field + "[1]", p.y);
+    if (ok) out = p;
+    return ok;
   }
   bool IntValue(const json& v, const std::string& field, int& out) {
     if (!v.is_number_integer()) return WrongType(field, "a whole number");
@@ -239,6 +261,22 @@ std::shared_ptr<coneConfig> ReadCones(std::string_view text, std::string_view fi
   const json* list = doc ? r.Records(*doc, "coneData") : nullptr;
   if (!list) return nullptr;
   auto cfg = std::make_shared<coneConfig>();
+  // The wall outlines first: the cones name them. Optional; every cone may keep the
+  // built-in pointed one.
+  if (doc->contains("profiles")) {
+    const json& profiles = (*doc)["profiles"];
+    if (!profiles.is_object()) {
+      r.Problem("profiles", "has the wrong type (want a record of named outlines)");
+    } else {
+      for (auto it = profiles.begin(); it != profiles.end(); ++it) {
+        r.SetRecord(ConfigValidator::ProfileRecord(it.key()));
+        std::vector<Vector2> points;
+        json holder = json::object({{"points", it.value()}});
+        if (r.PairList(holder, "points", points)) cfg->profiles[it.key()] = std::move(points);
+      }
+      r.SetRecord("");
+    }
+  }
   for (std::size_t i = 0; i < list->size(); ++i) {
     const json& c = (*list)[i];
     r.SetRecord(ConfigValidator::ConeRecord(i, NameOf(c, "coneName")));
@@ -250,6 +288,30 @@ std::shared_ptr<coneConfig> ReadCones(std::string_view text, std::string_view fi
     r.Colour(c, "waferColor", d.waferColor);
     r.Colour(c, "patternColor", d.patternColor);
     r.Colour(c, "rimColor", d.rimColor);
+    // The design: each field optional (coneData says what a cone is without it).
+    auto has = [&c](const char* field) { return c.contains(field); };
+    if (has("profile") && r.Text(c, "profile", d.profile)) {
+      auto it = cfg->profiles.find(d.profile);
+      if (it != cfg->profiles.end()) d.profilePoints = it->second;
+    }
+    if (has("facets")) r.Int(c, "facets", d.facets);
+    if (has("flutes")) r.Int(c, "flutes", d.flutes);
+    if (has("pattern")) r.Text(c, "pattern", d.pattern);
+    if (has("patternRepeat")) r.Pair(c, "patternRepeat", d.patternRepeat);
+    if (has("colors")) r.ColourList(c, "colors", d.colors);
+    if (has("gradient")) r.ColourList(c, "gradient", d.gradient);
+    if (has("speckles")) r.ColourList(c, "speckles", d.speckles);
+    if (has("glow")) r.Float(c, "glow", d.glow);
+    if (has("gloss")) r.Float(c, "gloss", d.gloss);
+    if (has("shine")) r.Float(c, "shine", d.shine);
+    if (has("rim")) r.Text(c, "rim", d.rim);
+    if (has("dipColor")) r.Colour(c, "dipColor", d.dipColor);
+    if (has("dipDepth")) r.Float(c, "dipDepth", d.dipDepth);
+    if (has("drips")) r.Int(c, "drips", d.drips);
+    if (has("sprinkles")) r.ColourList(c, "sprinkles", d.sprinkles);
+    if (has("gems")) r.ColourList(c, "gems", d.gems);
+    if (has("gemCount")) r.Int(c, "gemCount", d.gemCount);
+    if (has("gemShape")) r.Text(c, "gemShape", d.gemShape);
   }
   return cfg;
 }

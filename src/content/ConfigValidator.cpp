@@ -4,6 +4,8 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "content/ConeCatalog.h"
+#include "content/ConeModel.h"
 #include "content/ConfigLoader.h"
 
 namespace ss {
@@ -197,9 +199,102 @@ void CheckHuaweiSd(const levelConfig& channel, const levelConfig& designed, cons
   }
 }
 
+// A name the cone model knows, else a problem listing the ones it does.
+void CheckName(FileCheck& check, const std::string& rec, const char* field, const std::string& name,
+               const std::vector<std::string_view>& known, bool found) {
+  if (found) return;
+  std::string list;
+  for (std::string_view k : known) list += (list.empty() ? "" : ", ") + std::string(k);
+  check.Problem(rec, field, "\"" + name + "\" is not one of " + list);
+}
+
+void CheckWholeIn(FileCheck& check, const std::string& rec, const char* field, int v, int lo, int hi,
+                  const char* why) {
+  if (v < lo || v > hi)
+    check.Problem(rec, field, std::to_string(v) + " is outside " + std::to_string(lo) + " to " + std::to_string(hi) + why);
+}
+
+void CheckFraction(FileCheck& check, const std::string& rec, const char* field, float v, float hi = 1.0f) {
+  if (!std::isfinite(v))
+    check.Problem(rec, field, "is not a finite number");
+  else if (v < 0 || v > hi)
+    check.Problem(rec, field, Number(v) + " is outside 0 to " + Number(hi));
+}
+
+void CheckColours(FileCheck& check, const std::string& rec, const char* field, const std::vector<Color>& list) {
+  if (list.size() > static_cast<std::size_t>(ConeLimits::kMaxColours))
+    check.Problem(rec, field,
+                  "has " + Count(list.size(), "colour", "colours") + "; at most " +
+                      std::to_string(ConeLimits::kMaxColours));
+  for (std::size_t k = 0; k < list.size(); ++k) check.Colour(rec, Indexed(field, k), list[k]);
+}
+
+// A wall outline: from the tip (depth 1) up to the rim, where it meets the rim's radius,
+// so every cone's top takes the cream alike and its tip stands where the holder expects.
+void CheckProfile(FileCheck& check, const std::string& rec, const std::vector<Vector2>& points) {
+  if (points.size() < 2) {
+    check.Problem(rec, "points", "has " + Count(points.size(), "point", "points") + "; an outline needs 2 or more");
+    return;
+  }
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    const Vector2 p = points[k];
+    const std::string f = Indexed("points", k);
+    if (!(p.x >= 0 && p.x <= 1) || !(p.y >= 0 && p.y <= 1))
+      check.Problem(rec, f, "[" + Number(p.x) + ", " + Number(p.y) + "] is outside 0 to 1 (radius of the rim's, depth of the cone's)");
+    else if (k > 0 && p.y > points[k - 1].y)
+      check.Problem(rec, f, "goes down again (depth " + Number(p.y) + " below " + Number(points[k - 1].y) +
+                                "); the outline runs from the tip up to the rim");
+  }
+  if (points.front().y != 1.0f)
+    check.Problem(rec, "points[0]", "depth " + Number(points.front().y) + " is not 1; the outline starts at the tip");
+  const Vector2 last = points.back();
+  if (last.x != 1.0f || last.y != 0.0f)
+    check.Problem(rec, Indexed("points", points.size() - 1),
+                  "is not [1, 0]; the outline ends on the rim, where the cream lands");
+}
+
+void CheckConeDesign(FileCheck& check, const std::string& rec, const coneData& c, const coneConfig& cfg) {
+  std::vector<std::string_view> profiles = {"pointed"};
+  for (const auto& entry : cfg.profiles)
+    if (entry.first != "pointed") profiles.push_back(entry.first);
+  CheckName(check, rec, "profile", c.profile, profiles, c.profile == "pointed" || cfg.profiles.count(c.profile) > 0);
+  CheckName(check, rec, "pattern", c.pattern, ConePatternNames(), ConePatternFromName(c.pattern).has_value());
+  CheckName(check, rec, "rim", c.rim, ConeRimNames(), ConeRimFromName(c.rim).has_value());
+  CheckName(check, rec, "gemShape", c.gemShape, GemShapeNames(), GemShapeFromName(c.gemShape).has_value());
+  if (c.facets != 0 && (c.facets < 6 || c.facets > ConeLimits::kMaxFacets))
+    check.Problem(rec, "facets",
+                  std::to_string(c.facets) + " is neither 0 (round) nor 6 to " + std::to_string(ConeLimits::kMaxFacets));
+  CheckWholeIn(check, rec, "flutes", c.flutes, 0, ConeLimits::kMaxFlutes, "");
+  const float maxRepeat = ConeLimits::kMaxRepeat;
+  if (!(c.patternRepeat.x >= 1 && c.patternRepeat.x <= maxRepeat) || std::round(c.patternRepeat.x) != c.patternRepeat.x)
+    check.Problem(rec, "patternRepeat[0]",
+                  Number(c.patternRepeat.x) + " is not a whole number from 1 to " + Number(maxRepeat) +
+                      "; the pattern must close around the wall");
+  if (!(c.patternRepeat.y >= 1 && c.patternRepeat.y <= maxRepeat))
+    check.Problem(rec, "patternRepeat[1]", Number(c.patternRepeat.y) + " is outside 1 to " + Number(maxRepeat));
+  CheckColours(check, rec, "colors", c.colors);
+  CheckColours(check, rec, "gradient", c.gradient);
+  CheckColours(check, rec, "speckles", c.speckles);
+  CheckColours(check, rec, "sprinkles", c.sprinkles);
+  CheckColours(check, rec, "gems", c.gems);
+  CheckFraction(check, rec, "glow", c.glow);
+  CheckFraction(check, rec, "gloss", c.gloss);
+  CheckFraction(check, rec, "shine", c.shine);
+  CheckFraction(check, rec, "dipDepth", c.dipDepth, ConeLimits::kMaxDipDepth);
+  check.Colour(rec, "dipColor", c.dipColor);
+  CheckWholeIn(check, rec, "drips", c.drips, 0, ConeLimits::kMaxDrips, "");
+  if (c.drips > 0 && c.dipDepth <= 0) check.Problem(rec, "drips", "drips need a coat to run from; dipDepth is 0");
+  CheckWholeIn(check, rec, "gemCount", c.gemCount, 0, ConeLimits::kMaxGems, "");
+  if (c.gemCount > 0 && c.gems.empty()) check.Problem(rec, "gems", "is empty; gemCount " + std::to_string(c.gemCount) + " stones need a colour");
+}
+
 void CheckCones(const coneConfig& cfg, std::vector<ConfigProblem>& out) {
   FileCheck check(ConfigLoader::kConesFile, out);
+  for (const auto& [name, points] : cfg.profiles) CheckProfile(check, ConfigValidator::ProfileRecord(name), points);
   const auto& list = cfg.coneData;
+  std::vector<std::string> designs;
+  designs.reserve(list.size());
+  for (const coneData& c : list) designs.push_back(ConeDesignText(c));
   constexpr int kCount = coneConfig::kConesPerTier * coneConfig::kTierCount;
   if (list.size() != static_cast<std::size_t>(kCount))
     check.Problem("", "coneData",
@@ -220,12 +315,12 @@ void CheckCones(const coneConfig& cfg, std::vector<ConfigProblem>& out) {
     check.Colour(rec, "waferColor", c.waferColor);
     check.Colour(rec, "patternColor", c.patternColor);
     check.Colour(rec, "rimColor", c.rimColor);
-    // Cones differ only by colour here: two with the same three look the same.
+    CheckConeDesign(check, rec, c, cfg);
+    // Two cones of the same design look the same in the shop.
     for (std::size_t j = 0; j < i; ++j)
-      if (list[j].waferColor == c.waferColor && list[j].patternColor == c.patternColor &&
-          list[j].rimColor == c.rimColor) {
+      if (designs[j] == designs[i]) {
         check.Problem(rec, "",
-                      "its wafer, pattern and rim colours are those of " +
+                      "its design (colours, outline, pattern, rim and trimmings) is that of " +
                           ConfigValidator::ConeRecord(j, list[j].coneName) + "; the two cones would look the same");
         break;
       }
@@ -289,6 +384,8 @@ std::string ConfigValidator::ConeRecord(std::size_t index, std::string_view name
   if (!name.empty()) s += " \"" + std::string(name) + "\"";
   return s;
 }
+
+std::string ConfigValidator::ProfileRecord(std::string_view name) { return "profiles \"" + std::string(name) + "\""; }
 
 std::string ConfigValidator::ShapeRecord(std::size_t index, std::string_view name) {
   std::string s = Indexed("iceCreamData", index);

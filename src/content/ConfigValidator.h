@@ -47,6 +47,8 @@ class ConfigValidator {
   static std::string LevelRecord(std::size_t index);
   static std::string ShapeRecord(std::size_t index, std::string_view name);
   static std::string ConeRecord(std::size_t index, std::string_view name);
+  // A wall outline of config/cones.json: "profiles \"cup\"".
+  static std::string ProfileRecord(std::string_view name);
   // The record of the built-in dispenser values.
   static constexpr const char* kBuiltInDispenser = "built-in values (the file is absent)";
 };

@@ -212,6 +212,47 @@ const BrokenCase kBroken[] = {
     {"ConeTierAsText",
      [](json& d) { d["cones"]["coneData"][5]["tier"] = "0"; },
      {{kC, "coneData[5] \"cone 5\"", "tier"}}},
+    // Cone designs: names the cone model knows, outlines that keep the rim and the tip
+    // where the cream and the holder expect them, and trimmings within their bounds.
+    {"UnknownPattern",
+     [](json& d) { d["cones"]["coneData"][3]["pattern"] = "tartan"; },
+     {{kC, "coneData[3] \"cone 3\"", "pattern"}}},
+    {"UnknownRim", [](json& d) { d["cones"]["coneData"][3]["rim"] = "frilly"; }, {{kC, "coneData[3] \"cone 3\"", "rim"}}},
+    {"UnknownProfile",
+     [](json& d) { d["cones"]["coneData"][4]["profile"] = "vase"; },
+     {{kC, "coneData[4] \"cone 4\"", "profile"}}},
+    {"ProfileEndsBelowTheRim",
+     [](json& d) { d["cones"]["profiles"]["cup"] = json::parse("[[0, 1], [0.6, 1], [0.9, 0.1]]"); },
+     {{kC, "profiles \"cup\"", "points[2]"}}},
+    {"ProfileStartsAboveTheTip",
+     [](json& d) { d["cones"]["profiles"]["cup"] = json::parse("[[0, 0.8], [1, 0]]"); },
+     {{kC, "profiles \"cup\"", "points[0]"}}},
+    {"ProfileGoesDownAgain",
+     [](json& d) { d["cones"]["profiles"]["cup"] = json::parse("[[0, 1], [0.5, 0.3], [0.7, 0.6], [1, 0]]"); },
+     {{kC, "profiles \"cup\"", "points[2]"}}},
+    {"ProfileWiderThanTheRim",
+     [](json& d) { d["cones"]["profiles"]["cup"] = json::parse("[[0, 1], [1.4, 0.5], [1, 0]]"); },
+     {{kC, "profiles \"cup\"", "points[1]"}}},
+    {"ProfilePointNotAPair",
+     [](json& d) { d["cones"]["profiles"]["cup"] = json::parse("[[0, 1], [0.5], [1, 0]]"); },
+     {{kC, "profiles \"cup\"", "points[1]"}}},
+    {"PatternRepeatNotWholeAround",
+     [](json& d) { d["cones"]["coneData"][6]["patternRepeat"] = {6.5, 3}; },
+     {{kC, "coneData[6] \"cone 6\"", "patternRepeat[0]"}}},
+    {"DripsWithoutACoat",
+     [](json& d) { d["cones"]["coneData"][7]["drips"] = 5; },
+     {{kC, "coneData[7] \"cone 7\"", "drips"}}},
+    {"CoatTooDeep",
+     [](json& d) { d["cones"]["coneData"][7]["dipDepth"] = 0.95; },
+     {{kC, "coneData[7] \"cone 7\"", "dipDepth"}}},
+    {"GemsWithoutColours",
+     [](json& d) { d["cones"]["coneData"][8]["gemCount"] = 6; },
+     {{kC, "coneData[8] \"cone 8\"", "gems"}}},
+    {"SprinkleNotAColour",
+     [](json& d) { d["cones"]["coneData"][8]["sprinkles"] = {"#FFFFFF", "pink"}; },
+     {{kC, "coneData[8] \"cone 8\"", "sprinkles[1]"}}},
+    {"GlowAboveOne", [](json& d) { d["cones"]["coneData"][9]["glow"] = 1.5; }, {{kC, "coneData[9] \"cone 9\"", "glow"}}},
+    {"TooFewFacets", [](json& d) { d["cones"]["coneData"][9]["facets"] = 3; }, {{kC, "coneData[9] \"cone 9\"", "facets"}}},
     // A file that cannot be used: its own line, and no consequences in the others.
     {"SyntaxError", [](json& d) { d["iceCreams"] = "{\"iceCreamData\": [}"; }, {{kS, "", ""}}},
     {"AbsentFile", [](json& d) { d.erase("flavors"); }, {{kF, "", ""}}},
@@ -262,6 +303,22 @@ TEST(ConfigValidationWhole, EveryProblemIsReportedNotJustTheFirst) {
                                          std::string(kL) + " iceCreamType", std::string(kS) + " stackRadii",
                                          std::string(kD) + " thickness"};
   EXPECT_EQ(where, want) << r.Message();
+}
+
+// Cones look alike only when their whole design is alike: the same three colours in
+// another pattern, or on another outline, are a cone of their own.
+TEST(ConfigValidationWhole, ConesOfTheSameColoursInAnotherDesignAreAccepted) {
+  json d = GoodData();
+  d["cones"]["profiles"]["cup"] = json::parse("[[0, 1], [0.6, 1], [0.7, 0.3], [1, 0]]");
+  json& cones = d["cones"]["coneData"];
+  cones[20]["rimColor"] = cones[19]["rimColor"];
+  cones[20]["pattern"] = "stripes";
+  cones[21]["rimColor"] = cones[19]["rimColor"];
+  cones[21]["profile"] = "cup";
+  DesignerDataResult r = ConfigLoader::ParseDesignerData(Texts(d));
+  EXPECT_TRUE(r.ok()) << r.Message();
+  ASSERT_TRUE(r.data().cones);
+  EXPECT_EQ(r.data().cones->coneData[21].profilePoints.size(), 4u) << "the cone takes the outline it names";
 }
 
 // Shipping the designed levels unswapped as the channel's set: every level whose model

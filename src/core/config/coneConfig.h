@@ -1,4 +1,6 @@
 #pragma once
+#include <map>
+#include <string>
 #include <vector>
 
 #include "core/config/coneData.h"
@@ -10,6 +12,8 @@ struct coneConfig {
   static constexpr int kConesPerTier = 9;
   static constexpr int kTierCount = 4;
   std::vector<ss::coneData> coneData;
+  // The wall outlines the cones name, as in coneData::profilePoints.
+  std::map<std::string, std::vector<Vector2>> profiles;
 };
 
 }  // namespace ss
