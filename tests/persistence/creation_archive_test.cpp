@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "persistence/CreationArchive.h"
 #include "persistence/PhotoAlbum.h"
@@ -184,6 +185,29 @@ TEST_F(Archive, DecorateFlagDecidesTheAlbumOffer) {
   ASSERT_TRUE(archive->album().Find(1) && archive->album().Find(2));
   EXPECT_TRUE(archive->album().Find(1)->canDecorate);
   EXPECT_FALSE(archive->album().Find(2)->canDecorate);
+}
+
+TEST_F(Archive, StartSettlesASaveACrashLeftHalfSwappedBeforeListing) {
+  Finish(8, 2, 0);
+  Finish(9, 1, 0);
+  // Level 8 was killed between "old aside" and "new in place"; level 9 while still writing.
+  ASSERT_EQ(std::rename(Folder(8).c_str(), (Folder(8) + ".swap-old").c_str()), 0);
+  ASSERT_TRUE(Files::CreateDirectory(Folder(8) + ".swap-ready"));
+  ASSERT_TRUE(Files::WriteAtomic(Folder(8) + ".swap-ready/Img.png", Texture2D(2, 2).EncodePNG().data(),
+                                 Texture2D(2, 2).EncodePNG().size()));
+  ASSERT_TRUE(Files::CreateDirectory(Folder(9) + ".swap-new"));
+  archive->LoadAllSaveData();
+  EXPECT_EQ(Names(FolderFiles(Folder(8))), std::vector<std::string>{"Img.png"}) << "the whole new one is swapped in";
+  EXPECT_EQ(Names(FolderFiles(Folder(9))).size(), 5u) << "the old one stays";
+  EXPECT_EQ(Files::ListDirectories(dir.str() + "/Mesh").size(), 2u);
+  EXPECT_EQ(archive->album().listAllPhotos().size(), 2u);
+}
+
+TEST_F(Archive, DailyCheckTellsTheControllerWhetherADayBegan) {
+  archive->CheckDate();
+  EXPECT_TRUE(gm->IsNewDay) << "first launch";
+  archive->CheckDate();
+  EXPECT_FALSE(gm->IsNewDay);
 }
 
 }  // namespace
