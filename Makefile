@@ -55,7 +55,8 @@ serve-web: web
 
 # A headless run of the game that plays three levels by itself from a first launch: a
 # picture of each screen (home, pouring, match panel, finishing) and of every finished ice
-# cream, the last frame and the report of what it played, in build/demo.
+# cream, the last frame and the report of what it played, and the sheet of the shop's 36
+# cone pictures (cones.png), in build/demo.
 DEMO_DIR := build/demo
 demo: release
 	rm -rf $(DEMO_DIR) && mkdir -p $(DEMO_DIR)
@@ -63,7 +64,8 @@ demo: release
 	  --shot home:$(DEMO_DIR)/home.png --shot pouring:$(DEMO_DIR)/pouring.png \
 	  --shot 'finished:$(DEMO_DIR)/ice-cream-{n}.png' --shot match:$(DEMO_DIR)/match.png \
 	  --shot finishing:$(DEMO_DIR)/finishing.png --screenshot $(DEMO_DIR)/last.png --report $(DEMO_DIR)/report.json
-	@echo "demo: pictures and report.json in $(DEMO_DIR)"
+	./build/release/softserve-cones --sheet $(DEMO_DIR)/cones.png --data-dir $(DEMO_DIR)/data
+	@echo "demo: pictures, cones.png and report.json in $(DEMO_DIR)"
 
 bench: release
 	bash scripts/run-bench

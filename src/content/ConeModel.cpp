@@ -438,7 +438,7 @@ void BuildRim(GameObject* cone, const WaferConeStyle& style, const WallShape& sh
     const float a = kTau * j / static_cast<float>(kSegments);
     const float bump = wave * std::cos(static_cast<float>(scallops) * a);
     const float radius = r - lip * 0.3f + lip * std::cos(t) + bump * lip * 0.25f;
-    const float y = lip * 0.35f + lip * std::sin(t) * (1 + 0.25f * wave) + bump * lip * 0.55f;
+    const float y = lip * 0.35f + lip * std::sin(t) * (1 + 0.1f * wave) + bump * lip * 0.35f;
     return Vector3(radius * std::cos(a), y, radius * std::sin(a));
   };
   MeshPtr tube = GridMesh("coneRim", steps + 1, kSegments, at, [&](float i, float j) {
