@@ -516,7 +516,7 @@ void BuildGems(GameObject* cone, const WaferConeStyle& style, const WallShape& s
   const float lip = shape.lip(), r = style.rimRadius;
   const bool pearls = style.gemShape == GemShape::Pearl;
   // Pearls string round the rim's outer side; stones stand on the collar's front.
-  const float size = pearls ? std::min(lip * 0.8f, kTau * r / static_cast<float>(count) * 0.45f) : 0.085f * r;
+  const float size = pearls ? std::min(lip * 0.8f, kTau * r / static_cast<float>(count) * 0.45f) : 0.12f * r;
   for (int k = 0; k < count; ++k) {
     const float a = kTau * (static_cast<float>(k) + 0.5f) / static_cast<float>(count);
     const Vector3 out(std::cos(a), 0, std::sin(a));
