@@ -6,7 +6,10 @@
 // rendered again only when that key changes. Without a GPU (the null device, or no
 // renderer at all) each cell is a plain flat silhouette of the cone, never cached.
 //
-// The shop panel shows Sprite(id) on each cone's card.
+// Seam: the shop panel fills this in when it is built — it calls Prepare with the
+// scene's catalogue (rendering costs a couple of seconds on a software renderer the first
+// time, a PNG read after that, nothing once the atlas is in memory) and shows Sprite(id)
+// as the picture (child 3) of each cone's card.
 #include <array>
 #include <string>
 
