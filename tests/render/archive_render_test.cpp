@@ -2,7 +2,8 @@
 // finished creation of each of two levels (one cream blob in that level's flavour, placed
 // on the cone as a strand of the dispenser) is filmed by the match view and stored; each
 // level's "Img.png" shows its cream at the picture's centre, in its own colour, over the
-// background at the corner. The picture is written ($SS_ARCHIVE_SHOT, else
+// background at the corner; the gallery camera's picture of the last one shows it too. The
+// picture is written ($SS_ARCHIVE_SHOT, else
 // archive-pictures.png) for a person to look at.
 #include <gtest/gtest.h>
 
@@ -86,10 +87,17 @@ TEST(ArchiveRender, EachFinishedLevelStoresAPictureOfItsOwnCream) {
       matchCam->GetComponent<Camera>()->Render();
       dispenser->SaveAllSkinData();
     }
+    // The gallery's picture of the last one, filmed by its own camera.
+    gm->ports.archive->TakeScreenShot(0);
     gameManager::Instance = nullptr;
   }
+  TexturePtr gallery = SaveStore::Default().LoadImage("galleryImg_0.png");
   SaveStore::ResetDefault();
   Files::SetDataDir("");
+  ASSERT_TRUE(gallery);
+  ASSERT_EQ(gallery->width(), 1024);
+  EXPECT_LT(Distance(Mean(*gallery, 482, 482, 60, 60), cream[2]), Distance(Mean(*gallery, 482, 482, 60, 60), cream[1]))
+      << "the gallery picture shows the last creation's cream";
 
   Texture2D both(2048, 1024);
   for (int level : {1, 2}) {
