@@ -3,6 +3,7 @@
 //   - a start's album data: settling the archive, LoadAllSaveData and InitPhotoPanel's
 //     data (pictures are not read then), target ≤ 100 ms on the null device;
 //   - one album card shown: its picture decoded and shrunk to a thumbnail;
+//   - one level's finish stored (strands, colours, picture, flag, the swap);
 //   - gallery lookups (first free number, an entry's record) with 1 and 999 entries, after
 //     the start's one walk: flat in the number of entries.
 #include <benchmark/benchmark.h>
@@ -159,6 +160,40 @@ void BM_AlbumThumbnail(benchmark::State& state) {
 }
 BENCHMARK(BM_AlbumThumbnail)->Iterations(20)->Unit(benchmark::kMillisecond);
 
+// A level's finish: three strands, their colours, a detailed picture (PNG encoding is
+// most of it) and the flag, written beside the old creation and swapped in.
+void BM_ArchiveSave(benchmark::State& state) {
+  ss::Log::SetConsole(false);
+  ScratchDir dir;
+  ss::SaveStore store(dir.path);
+  ss::CreationArchive archive(store);
+  ss::Mesh mesh;
+  std::vector<ss::Vector3> v;
+  std::vector<std::uint32_t> quads;
+  for (int i = 0; i < 24 * 200; ++i) v.push_back({static_cast<float>(i) * 0.01f, static_cast<float>(i % 24), 0});
+  for (std::uint32_t i = 0; i + 25 < v.size(); ++i) quads.insert(quads.end(), {i, i + 1, i + 25, i + 24});
+  mesh.SetVertices(v);
+  mesh.SetNormals(v);
+  mesh.SetIndices(quads, ss::MeshTopology::Quads);
+  const ss::Texture2D picture = Picture(3);
+  std::vector<double> us;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    ss::CreationArchive::Writer w = archive.BeginCreation(7);
+    for (int k = 0; k < 3; ++k) {
+      w.SaveMesh(mesh, k);
+      w.SaveColor(ss::Color::red(), k, 1);
+      w.SaveColor(ss::Color::blue(), k, 2);
+    }
+    w.SavePic(picture);
+    w.SaveHasDecorate(false);
+    if (!w.Commit()) state.SkipWithError("the save failed");
+    us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+  }
+  Report(state, us, "save");
+}
+BENCHMARK(BM_ArchiveSave)->Iterations(10)->Unit(benchmark::kMillisecond);
+
 // Gallery lookups after the start's walk, with one entry and with a full gallery.
 void BM_GalleryLookup(benchmark::State& state) {
   ss::Log::SetConsole(false);
@@ -198,6 +233,7 @@ int main(int argc, char** argv) {
     std::printf("\nsummary (medians)\n");
     std::printf("  album start, %d creations: %.1f ms (target <= 100 ms)\n", kCreations, f["album start"] / 1000);
     std::printf("  one album thumbnail (decode + shrink): %.1f ms\n", f["thumbnail"] / 1000);
+    std::printf("  a level's finish stored (3 strands, picture, flag, swap): %.1f ms\n", f["save"] / 1000);
     std::printf("  gallery lookup, 1 entry: %.2f us; 999 entries: %.2f us (ratio %.2f)\n", f["gallery 1"],
                 f["gallery 999"], f["gallery 999"] / std::max(f["gallery 1"], 0.01));
     std::printf("  gallery walk at start, 999 entries: %.1f ms\n", f["gallery walk 999"] / 1000);
