@@ -83,6 +83,8 @@ class RewardedAd : public ::testing::Test {
       if (auto cover = publisher->CoveringAd()) {
         ++coveredFrames;
         if (covered) covered(*cover);
+      } else if (coveredFrames > 0 && coverEndedAt < 0) {
+        coverEndedAt = engine.frameCount();
       }
       if (GameObject* m = GameObject::FindWithTag("manager"))
         if (gameManager* gm = m->GetComponent<gameManager>(); gm && gm->matchPanel && gm->matchPanel->activeSelf())
@@ -104,6 +106,7 @@ class RewardedAd : public ::testing::Test {
   Engine engine;
   std::shared_ptr<LocalPublisher> publisher;
   int coveredFrames = 0;
+  std::int64_t coverEndedAt = -1;  // the first frame after the card
   std::int64_t lastPanelFrame = -1;
 };
 
@@ -132,23 +135,21 @@ TEST_F(RewardedAd, AVideoWatchedToTheEndPaysTheTripleReward) {
 TEST_F(RewardedAd, AFailedVideoPaysNothingLeavesThePanelAndTheSingleRewardIsTaken) {
   InstallPublisher(RewardedOutcome::Failed);
   LogCapture log;
-  std::int64_t closedAt = -1;
   PlayOneLevel([&](const LocalPublisher::Cover& cover) {
-    // The error card stays until it is closed; the player closes it after a second.
-    if (closedAt < 0 && coveredFrames == 60) {
-      TapClose(cover);
-      closedAt = engine.frameCount();
-    }
+    EXPECT_EQ(cover.position, "gold_tpql");
+    // The error card stays until it is closed: by the bot, else by the player after a
+    // second and a half.
+    if (coveredFrames == 90) TapClose(cover);
   });
   ASSERT_EQ(RunControl::ExitRequested(), 0) << "the run ends itself after its level";
-  ASSERT_GE(closedAt, 0) << "the error card came up";
+  ASSERT_GT(coverEndedAt, 0) << "the error card came up and was closed";
   const auto& played = AutoplayRun::Get().levels();
   ASSERT_EQ(played.size(), 1u);
   EXPECT_EQ(played[0].reward, "single");
   ASSERT_GT(played[0].percentage, 0);
   EXPECT_NEAR(played[0].money, played[0].percentage * 2.0, 1e-3) << "the single reward, once";
   // The bot gives the answer a second before it collects: the panel was still up then.
-  EXPECT_GT(lastPanelFrame, closedAt + 50) << "the match panel stayed after the failed video";
+  EXPECT_GT(lastPanelFrame, coverEndedAt + 50) << "the match panel stayed after the failed video";
   EXPECT_TRUE(log.Contains("isTrueFalse"));
   EXPECT_FALSE(log.Contains("isTrueTrue"));
   EXPECT_EQ(progress::IntOr(progress::kLevel, 0), 2);
