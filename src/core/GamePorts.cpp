@@ -5,8 +5,9 @@
 namespace ss {
 namespace {
 
-// Seam: the ad facade arrives with the outside services; a rewarded request never
-// succeeds, so no reward is granted.
+// Scenes without the ad facade (the development scenes, the simulation's tests): a
+// rewarded request never succeeds, so no reward is granted. The game scene installs
+// AdFacade (src/services).
 class AdFacadeSeam final : public AdFacadePort {
  public:
   void BindController(gameManager&) override {}
