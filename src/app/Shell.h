@@ -30,6 +30,10 @@ void InstallLocalAnalytics();
 // the --input replay when given; false (with an error line) when it cannot be read.
 bool PrepareEngine(Engine& engine, ShellGraphics& graphics, const LaunchOptions& options);
 
+// The publisher SDK the game ships (LocalPublisher) with its settings for this run, its
+// statistics going to the program's events file; PrepareEngine installs it.
+void InstallLocalPublisher(const LaunchOptions& options);
+
 // Writes the --screenshot and --report files asked for; false when one failed.
 bool FinishRun(Engine& engine, ShellGraphics& graphics, const LaunchOptions& options);
 

@@ -45,6 +45,7 @@ bool PrepareEngine(Engine& engine, ShellGraphics& graphics, const LaunchOptions&
               std::to_string(replay->lastFrame()));
     input.SetReplay(std::make_unique<InputReplay>(std::move(*replay)));
   }
+  InstallLocalPublisher(options);
   return true;
 }
 

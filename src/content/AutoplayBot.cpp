@@ -14,9 +14,11 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/services/Publisher.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
+#include "services/LocalPublisher.h"
 
 namespace ss {
 namespace {
@@ -37,6 +39,12 @@ GameObject* PanelChild(const gameManager& gm, const char* path) {
 bool Pressed(GameObject* button) {
   const Button* b = button ? button->GetComponent<Button>() : nullptr;
   return b && b->isPressed();
+}
+
+// An ad covers the game (its clock stands still meanwhile).
+bool AdCovers() {
+  const Publisher* p = Publisher::Current();
+  return p && p->AdShowing();
 }
 
 bool MatchPanelOpen(const gameManager* gm) {
@@ -96,12 +104,40 @@ void AutoplayBot::Start() {
 }
 
 void AutoplayBot::Update() {
-  if (pouringMarked_ || failed_) return;
+  if (failed_) return;
+  CloseAdCard();
+  if (pouringMarked_) return;
   const int total = TotalRevolutions();
   if (total > 0 && Revolutions() * 2.0f >= static_cast<float>(total)) {
     pouringMarked_ = true;
     RunControl::Mark("pouring");
   }
+}
+
+// Runs on real time: a covering ad stops the game's clock. A rewarded video is watched to
+// its end (it closes itself and pays); any other card is closed at its close button after
+// a moment, as a player does.
+void AutoplayBot::CloseAdCard() {
+  const auto* publisher = dynamic_cast<const LocalPublisher*>(Publisher::Current());
+  const std::optional<LocalPublisher::Cover> cover = publisher ? publisher->CoveringAd() : std::nullopt;
+  if (!cover) {
+    adSeconds_ = 0;
+    return;
+  }
+  if (closingAd_) {
+    PointerUp();
+    closingAd_ = false;
+    adSeconds_ = 0;
+    return;
+  }
+  if (cover->kind == AdKind::Rewarded && cover->secondsLeft > 0) return;
+  adSeconds_ += Time::unscaledDeltaTime();
+  const UiSystem* ui = UiSystem::Find();
+  GameObject* close = cover->closeButton.get();
+  const RectTransform* rect = RectOf(close);
+  if (adSeconds_ < kAdCardSeconds || !ui || !rect || ui->ReferenceBounds(*rect).width <= 0) return;
+  Log::Info("autoplay: closing the " + cover->position + " ad");
+  closingAd_ = PointerDown(close);
 }
 
 void AutoplayBot::OnDisable() {
@@ -185,6 +221,8 @@ Routine AutoplayBot::TakeReward() {
   Ref<GameObject> collectRef = collect;
   if (takeTriple) {
     co_await Click(triple);
+    // The video plays on real time with the game stopped; its answer comes after it.
+    co_await WaitWhile(AdCovers);
     co_await WaitForSeconds(kRewardAnswerSeconds);
     if (!MatchPanelOpen(gm.get())) co_return;
     // The video did not pay out: the single reward, as a player would take it.

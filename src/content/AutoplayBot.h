@@ -39,6 +39,8 @@ class AutoplayBot final : public Component {
   // A press that has not taken hold of its button after this many frames means something
   // covers the button: the run fails instead of waiting for its frame limit.
   static constexpr int kPressFrames = 3;
+  // Real seconds an ad card is looked at before its close button is pressed.
+  static constexpr float kAdCardSeconds = 0.8f;
 
   // One step of the pour: taps held together (the second -1 when alone), released once
   // each has its target and the machine has turned `untilRevolutions`.
@@ -79,6 +81,9 @@ class AutoplayBot final : public Component {
   void PointerUp();
   void KeyDown(int tap);
   void KeyUp();
+  // Presses the close button of an ad card covering the game (not of a rewarded video
+  // still counting down).
+  void CloseAdCard();
   // Stops the run with a reason (a button that does not answer, a scene without its parts).
   void Fail(const std::string& why);
 
@@ -88,6 +93,8 @@ class AutoplayBot final : public Component {
   int keyHeld_ = -1;
   bool pouringMarked_ = false;
   bool failed_ = false;
+  float adSeconds_ = 0;
+  bool closingAd_ = false;
 };
 
 }  // namespace ss

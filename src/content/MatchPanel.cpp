@@ -163,9 +163,10 @@ void BuildMatchPanel(GameScene& scene) {
   BuildCard(scene, panel);
   BuildStars(scene, panel);
   BuildButtons(scene, panel);
-  // Where the publisher's native block sits while the panel is open.
-  RectTransform* native = ui::CreateRect("nativeRect", panel, {900, 240});
-  Place(native->gameObject(), {0.5f, 0}, {0, 40});
+  // Where the publisher's native block sits while the panel is open: between the collect
+  // button and the banner strip along the bottom edge (110 high).
+  RectTransform* native = ui::CreateRect("nativeRect", panel, {900, 150});
+  Place(native->gameObject(), {0.5f, 0}, {0, 122});
   gm.nativeRect = native->gameObject();
   panel->SetActive(false);  // the flow opens it when the level completes
   auto* view = panel->AddComponent<MatchView>();

@@ -1,6 +1,7 @@
 #include "services/AdLayer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
@@ -105,7 +106,9 @@ GameObject* AdLayer::ShowCover(CoverStyle style, const std::string& position, co
                                       {-260.0f + 260.0f * static_cast<float>(i), 300.0f - 280.0f * static_cast<float>(i)},
                                       ImageShape::Circle);
         blob->raycastTarget = false;
+        shapes_[i] = RectOf(blob->gameObject());
       }
+      videoClock_ = 0;
     }
     Text(f, failed ? "This video could not be played" : "VIDEO AD", failed ? 54 : 110, Color::white(), {880, 200},
          {0, failed ? 60.0f : -40.0f});
@@ -198,6 +201,7 @@ void AdLayer::HideCover() {
   countdown_.reset();
   countdownRing_.reset();
   progress_.reset();
+  for (Ref<RectTransform>& shape : shapes_) shape.reset();
 }
 
 void AdLayer::ShowBanner() {
@@ -243,7 +247,7 @@ void AdLayer::ShowNative(const std::string& position, Rect screenRect) {
   outline->raycastTarget = false;
   const float mark = std::clamp(std::min(size.x, size.y) / 160.0f, 0.4f, 1.0f);
   AdMark(b, {0, 1}, {62 * mark, -38 * mark}, mark);
-  Label* name = Text(b, position, std::clamp(size.y * 0.16f, 20.0f, 40.0f), kTextOnLight, size, {});
+  Label* name = Text(b, position, std::clamp(std::min(size.x * 0.1f, size.y * 0.2f), 16.0f, 40.0f), kTextOnLight, size, {});
   RectOf(name->gameObject())->Stretch(12, 0, 12, 0);
   natives_.push_back({position, b});
 }
@@ -282,6 +286,15 @@ void AdLayer::ShowNotice(const std::string& text) {
 
 void AdLayer::Update() {
   const float dt = Time::unscaledDeltaTime();
+  if (shapes_[0]) {
+    videoClock_ += dt;
+    for (int i = 0; i < 3; ++i)
+      if (RectTransform* shape = shapes_[i].get()) {
+        const float f = static_cast<float>(i);
+        const float t = videoClock_ * (0.6f + 0.25f * f) + f * 2.1f;
+        shape->SetAnchoredPosition({-260.0f + 260.0f * f + 120.0f * std::sin(t), 300.0f - 280.0f * f + 90.0f * std::cos(t * 0.8f)});
+      }
+  }
   if (noticeLeft_ > 0) {
     noticeLeft_ -= dt;
     if (noticeLeft_ <= 0) {

@@ -5,6 +5,7 @@
 // the banner strip along the bottom, native blocks in their rectangles, and a short notice
 // when a page cannot be opened in a browser. A covering card takes every press while it
 // is up. Its Update is the publisher's frame (real time, so it runs with the game paused).
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@ namespace ss {
 class Image;
 class Label;
 class LocalPublisher;
+class RectTransform;
 
 class AdLayer final : public Component {
   SS_COMPONENT(AdLayer)
@@ -65,6 +67,9 @@ class AdLayer final : public Component {
   Ref<GameObject> cover_, close_, quit_;
   Ref<Label> countdown_;
   Ref<Image> countdownRing_, progress_;
+  // The shapes drifting across a playing video, and how long it has played.
+  Ref<RectTransform> shapes_[3];
+  float videoClock_ = 0;
   Ref<GameObject> banner_;
   struct Native {
     std::string position;

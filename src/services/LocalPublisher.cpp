@@ -35,10 +35,10 @@ LocalPublisher::LocalPublisher(PublisherConfig config, std::shared_ptr<EventSink
   Log::Info("publisher: local, channel \"" + config_.channel + "\"");
 }
 
-LocalPublisher::~LocalPublisher() {
-  // The layer may outlive us in its engine; it destroys itself once it finds us gone.
-  if (AdLayer* l = layer_.get()) l->owner.reset();
-}
+// The layer may outlive the publisher in its engine: it finds its owner gone and destroys
+// itself. Nothing here touches the scene, since the process-wide publisher may go at exit,
+// after every engine.
+LocalPublisher::~LocalPublisher() = default;
 
 PublisherConfig LocalPublisher::LoadFile(const std::string& path) {
   std::error_code ec;
@@ -186,6 +186,8 @@ void LocalPublisher::OpenAd(const std::string& position, AdCallback done) {
     l->SetCountdown(lastCountdown_, 0);
   }
   Log::Info("publisher: " + position + " (" + AdKindName(kind) + ") shown");
+  // A moment worth a picture (--shot ad:FILE).
+  RunControl::Mark("ad");
   Pending pause;
   pause.pause = "hide";
   Queue(std::move(pause));
