@@ -17,7 +17,8 @@ class AdFacadeSeam final : public AdFacadePort {
   void OpenRewarded(const std::string&, RewardCallback) override {}
 };
 
-// Seam: analytics reporting arrives with the outside services.
+// Scenes without the reporting components (the development scenes, the simulation's
+// tests) report nothing; the game scene installs AnalyticsReporting (src/services).
 class AnalyticsSeam final : public AnalyticsPort {
  public:
   void ReportCohort(const std::string&, const std::string&) override {}

@@ -79,7 +79,8 @@ class AdFacadePort {
   }
 };
 
-// Analytics: progression and A/B events (the reporting component of the services).
+// Analytics: progression, design and A/B events and the level statistics (served by the
+// reporting components fbScript and UmengAnalytics, src/services).
 class AnalyticsPort {
  public:
   virtual ~AnalyticsPort() = default;
