@@ -46,7 +46,16 @@ std::string CreationArchive::WorkFolder(int level, std::string_view stage) const
   return Folder(level) + std::string(kWorkMark) + std::string(stage);
 }
 
-void CreationArchive::SetStepHook(StepHook hook) { Hook() = std::move(hook); }
+Registration CreationArchive::SetStepHook(StepHook hook) {
+  static RegistrationToken token;
+  static int current = 0;
+  Hook() = std::move(hook);
+  const int id = ++current;
+  // A later hook replaces this one; ending this handle then leaves the later one alone.
+  return token.Issue([id] {
+    if (id == current) Hook() = nullptr;
+  });
+}
 
 void CreationArchive::Step(SaveStep step) const {
   if (const StepHook& hook = Hook()) hook(step);

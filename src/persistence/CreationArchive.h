@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Registration.h"
 #include "platform/math/Color.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Texture.h"
@@ -129,8 +130,9 @@ class CreationArchive {
   // when there is none.
   void Repair();
 
-  // Called after each step of a save (tests stop a child process there).
-  static void SetStepHook(StepHook hook);
+  // Called after each step of a save while the handle lives (tests stop a child process
+  // there).
+  static Registration SetStepHook(StepHook hook);
 
   SaveStore& store() { return store_; }
 
