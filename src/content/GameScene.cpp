@@ -18,6 +18,7 @@
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiBuild.h"
+#include "services/GameFeedback.h"
 #include "services/AdFacade.h"
 
 namespace ss {
@@ -35,6 +36,7 @@ void BuildGame() {
     return;
   }
   const DesignerData& data = loaded.data();
+  BuildFeedbackServices();
   // The "huaweisd" channel's level set, which the controller asks for by name.
   Resources::RegisterAsset<levelConfig>(ConfigLoader::kLevelsHuaweiSdResource,
                                         [levels = data.levelsHuaweiSd] { return levels; });
@@ -74,6 +76,7 @@ void BuildGame() {
   AdFacade::CreateInstances(kInterstitialPacing);
   gm.ports.ads = std::make_shared<AdFacade>();
   WireMeshRecording(gm);
+  gm.ports.feedback = std::make_shared<GameFeedback>();
   WireAnalytics(gm);
   gm.ports.archive = std::make_shared<GameArchive>(gm);
   managerObj->SetActive(true);
