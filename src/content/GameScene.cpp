@@ -19,6 +19,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/UiBuild.h"
 #include "services/GameFeedback.h"
+#include "ui/GameInterface.h"
 #include "services/AdFacade.h"
 
 namespace ss {
@@ -68,6 +69,7 @@ void BuildGame() {
   BuildCounters(scene);
   scene.effectsCanvas = ui::CreateCanvas("effects", look::kEffectsCanvasOrder)->gameObject();
   BuildEffects(scene);
+  BuildToasts(scene);
 
   gm._levelConfig = data.levels;
   gm._iceCreamConfig = data.shapes;
@@ -77,6 +79,7 @@ void BuildGame() {
   gm.ports.ads = std::make_shared<AdFacade>();
   WireMeshRecording(gm);
   gm.ports.feedback = std::make_shared<GameFeedback>();
+  gm.ports.ui = std::make_shared<GameInterface>(gm);
   WireAnalytics(gm);
   gm.ports.archive = std::make_shared<GameArchive>(gm);
   managerObj->SetActive(true);

@@ -13,6 +13,7 @@
 #include "core/gameManager.h"
 #include "platform/ui/OpacityGroup.h"
 #include "platform/ui/UiBuild.h"
+#include "ui/TipsShow.h"
 
 namespace ss {
 namespace {
@@ -256,13 +257,14 @@ void BuildEffects(GameScene& scene) {
   confetti->SetActive(false);
   gm.decorateFx = confetti;
 
-  // The tips toast (its words and timing belong to the tips).
+  // The tip: one label on a dark pill, its words and time given by each Show.
   GameObject* tips = gameui::Layer("tipsShow", fx);
   auto* tipsGroup = tips->AddComponent<OpacityGroup>();
   tipsGroup->blocksRaycasts = false;
   Image* toast = ui::CreateImage("toast", tips, Color(0.2f, 0.14f, 0.12f, 0.8f), {660, 110}, {0, 160},
                                  ImageShape::RoundedRect, 55);
-  gameui::TextOnColour("text", toast->gameObject(), "", 40, {620, 110});
+  Label* tipText = gameui::TextOnColour("text", toast->gameObject(), "", 40, {620, 110});
+  tips->AddComponent<TipsShow>()->tips = tipText;
   tips->SetActive(false);
   gm.tipsShow = tips;
 }
