@@ -2,9 +2,10 @@
 // controller field, opened by its button (the home column, the match card, the panel
 // before it) and closed by its own. The parts the controller names inside them are in
 // place: the shop's earn-gems button, the mystery box and its three buttons, the props'
-// container, the album's list, the gallery's list, its empty note and its item template.
+// container; the album and the gallery are built by AlbumPanels.cpp.
 #include <string>
 
+#include "content/AlbumPanels.h"
 #include "content/GameLook.h"
 #include "content/GameScene.h"
 #include "core/gameManager.h"
@@ -85,39 +86,6 @@ void BuildProps(GameScene& scene, GameObject* canvas) {
   gm.beforeGamePropPanel = props;
 }
 
-void BuildAlbum(GameScene& scene, GameObject* canvas) {
-  gameManager& gm = scene.gm;
-  GameObject* album = gameui::Popup("objPhotoPanel", canvas, scene.icons, "相册", kTall);
-  RectTransform* list = ui::CreateRect("photoPanel", gameui::PopupContent(album));
-  list->Stretch();
-  RectTransform* container = ui::CreateRect("photoContainer", list->gameObject(), {800, 1100});
-  Place(container->gameObject(), {0.5f, 1}, {0, 0});
-  gm.photoPanel = list->gameObject();
-  gm.photoContainer = container->gameObject();
-  gm.objPhotoPanel = album;
-}
-
-void BuildGallery(GameScene& scene, GameObject* canvas) {
-  gameManager& gm = scene.gm;
-  GameObject* gallery = gameui::Popup("galleryPanel", canvas, scene.icons, "画廊", kTall);
-  RectTransform* container = ui::CreateRect("galleryItemContainer", gameui::PopupContent(gallery), {800, 1100});
-  Place(container->gameObject(), {0.5f, 1}, {0, 0});
-  gm.galleryItemContainer = container->gameObject();
-  // Child 2 of the panel: the note shown while the gallery is empty.
-  Label* note = gameui::TextOnLight("emptyNote", gallery, "还没有装饰过的作品哦", 44, {700, 80});
-  note->gameObject()->SetActive(false);
-
-  // A list item: child 0 its card, child 1 the picture.
-  RectTransform* item = ui::CreateRect("galleryItem", scene.templates, {240, 240});
-  ui::CreateImage("card", item->gameObject(), look::kWall, {240, 240}, {}, ImageShape::RoundedRect, 32);
-  ui::CreateImage("picture", item->gameObject(), Color::white(), {210, 210}, {}, ImageShape::RoundedRect, 24);
-  gm.galleryItemPrefab = item->gameObject();
-  gm.galleryPanel = gallery;
-
-  GameObject* view = gameui::Popup("galleryDecorationPanel", canvas, scene.icons, "作品", kShort);
-  gm.galleryDecorationPanel = view;
-}
-
 void BuildDecoration(GameScene& scene, GameObject* canvas) {
   gameManager& gm = scene.gm;
   GameObject* decoration = gameui::Popup("decorationPanel", canvas, scene.icons, "装饰", kShort);
@@ -140,8 +108,7 @@ void BuildMetaPanels(GameScene& scene) {
   BuildWheel(scene, scene.canvas);
   BuildMysteryBox(scene, scene.canvas);
   BuildProps(scene, scene.canvas);
-  BuildAlbum(scene, scene.canvas);
-  BuildGallery(scene, scene.canvas);
+  BuildAlbumPanels(scene);
   BuildDecoration(scene, scene.canvas);
 }
 
