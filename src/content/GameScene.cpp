@@ -18,6 +18,8 @@
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiBuild.h"
+#include "services/GameFeedback.h"
+#include "ui/GameInterface.h"
 #include "services/AdFacade.h"
 #include "ui/AlbumScreens.h"
 
@@ -36,6 +38,7 @@ void BuildGame() {
     return;
   }
   const DesignerData& data = loaded.data();
+  BuildFeedbackServices();
   // The "huaweisd" channel's level set, which the controller asks for by name.
   Resources::RegisterAsset<levelConfig>(ConfigLoader::kLevelsHuaweiSdResource,
                                         [levels = data.levelsHuaweiSd] { return levels; });
@@ -67,6 +70,7 @@ void BuildGame() {
   BuildCounters(scene);
   scene.effectsCanvas = ui::CreateCanvas("effects", look::kEffectsCanvasOrder)->gameObject();
   BuildEffects(scene);
+  BuildToasts(scene);
 
   gm._levelConfig = data.levels;
   gm._iceCreamConfig = data.shapes;
@@ -75,6 +79,8 @@ void BuildGame() {
   AdFacade::CreateInstances(kInterstitialPacing);
   gm.ports.ads = std::make_shared<AdFacade>();
   WireMeshRecording(gm);
+  gm.ports.feedback = std::make_shared<GameFeedback>();
+  gm.ports.ui = std::make_shared<GameInterface>(gm);
   WireAnalytics(gm);
   auto archive = std::make_shared<GameArchive>(gm);
   archive->SetScreens(std::make_shared<AlbumScreens>());

@@ -16,6 +16,8 @@
 //   MatchPanel.cpp     the result card, rewards, the two buttons, effects, the triple hint
 //   MetaPanels.cpp     the panels the meta-game fills: shop, wheel, mystery box, props,
 //                      album, gallery, decoration, frame
+//   Toasts.cpp         the toasts' manager, anchor and template
+//   FeedbackServices.cpp the haptic controller and the sound manager with its sounds
 #include <string>
 
 #include "content/DesignerData.h"
@@ -64,6 +66,10 @@ void BuildMatchPanel(GameScene& scene);
 void BuildMetaPanels(GameScene& scene);
 void BuildCounters(GameScene& scene);  // money, gems and stars over everything
 void BuildEffects(GameScene& scene);   // levelCompletedFx, moneyFxs, decorateFx, tipsShow
+void BuildToasts(GameScene& scene);    // ToastManager, over everything
+
+// --- services that outlive the scene (made by every load; later copies remove themselves) ---
+void BuildFeedbackServices();  // iOSHapticController, SoundManager_KVPLD
 
 // The screen shown instead of the game when the designer data are refused.
 void BuildDataErrorScreen(const std::string& message);

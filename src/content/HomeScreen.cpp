@@ -11,9 +11,9 @@
 #include "content/PopIn.h"
 #include "content/TimedFade.h"
 #include "core/gameManager.h"
-#include "platform/store/SaveStore.h"
 #include "platform/ui/OpacityGroup.h"
 #include "platform/ui/UiBuild.h"
+#include "ui/TipsShow.h"
 
 namespace ss {
 namespace {
@@ -22,8 +22,6 @@ using gameui::Place;
 
 constexpr float kColumnButton = 112;
 constexpr float kColumnStep = 160;
-// The save-store key whose presence means haptics are on.
-constexpr const char* kHapticKey = "haptic";
 
 // Opens the panel the controller holds in `field` when the button is clicked (read at the
 // click: the panels are built after the home screen).
@@ -65,22 +63,9 @@ Button* HapticButton(GameScene& scene, GameObject* column, int row) {
       gameui::TextOnLight("caption", disc->gameObject(), "震动", 28, {180, 40}, {0, -kColumnButton * 0.5f - 24});
   text->shadowColor = Color::white().WithAlpha(0.8f);
   text->shadowOffset = {0, -2};
-  // Switching: the stored key says the setting to the next load, the feedback port to this one.
   Ref<gameManager> gm = &scene.gm;
-  Ref<GameObject> looks = disc->gameObject();
-  button->onClick.AddListener([gm, looks] {
-    gameManager* m = gm.get();
-    GameObject* b = looks.get();
-    if (!m || !b) return;
-    const bool on = !m->ports.feedback->HapticsOn();
-    if (on) {
-      SaveStore::Default().SaveString(kHapticKey, "on");
-    } else {
-      SaveStore::Default().Delete(kHapticKey);
-    }
-    m->ports.feedback->SetHapticsOn(on);
-    b->transform().GetChild(0)->gameObject().SetActive(on);
-    b->transform().GetChild(1)->gameObject().SetActive(!on);
+  button->onClick.AddListener([gm] {
+    if (gameManager* m = gm.get()) m->toggleHaptic();
   });
   scene.gm.hapticBtn = disc->gameObject();
   return button;
@@ -272,13 +257,14 @@ void BuildEffects(GameScene& scene) {
   confetti->SetActive(false);
   gm.decorateFx = confetti;
 
-  // The tips toast (its words and timing belong to the tips).
+  // The tip: one label on a dark pill, its words and time given by each Show.
   GameObject* tips = gameui::Layer("tipsShow", fx);
   auto* tipsGroup = tips->AddComponent<OpacityGroup>();
   tipsGroup->blocksRaycasts = false;
   Image* toast = ui::CreateImage("toast", tips, Color(0.2f, 0.14f, 0.12f, 0.8f), {660, 110}, {0, 160},
                                  ImageShape::RoundedRect, 55);
-  gameui::TextOnColour("text", toast->gameObject(), "", 40, {620, 110});
+  Label* tipText = gameui::TextOnColour("text", toast->gameObject(), "", 40, {620, 110});
+  tips->AddComponent<TipsShow>()->tips = tipText;
   tips->SetActive(false);
   gm.tipsShow = tips;
 }

@@ -29,8 +29,9 @@ class AnalyticsSeam final : public AnalyticsPort {
   void ReportDesignEvent(const std::string&) override {}
 };
 
-// Seam: haptics and sound arrive with the outside services. The setting is kept so the
-// haptics button shows the right look; nothing is played.
+// Scenes without the feedback services (the development scenes, the simulation's tests):
+// the setting is kept so the haptics button shows the right look; nothing is played. The
+// game scene installs GameFeedback (src/services).
 class FeedbackSeam final : public FeedbackPort {
  public:
   bool HapticsOn() const override { return on_; }

@@ -37,6 +37,9 @@ class LevelFlowPort {
   virtual void SetLabelSort(gameManager& gm, int i) = 0;
   virtual void ShowTips(gameManager& gm, const std::string& text) = 0;
 
+  // The haptics switch of the home screen.
+  virtual void toggleHaptic(gameManager& gm) = 0;
+
   // Ad views, interstitials and rewarded requests by position name.
   virtual void OpenBanner(gameManager& gm) = 0;
   virtual void ShowMiniVideo(gameManager& gm) = 0;

@@ -54,6 +54,9 @@ void gameManager::SetLabelSort(int i) {
 void gameManager::ShowTips(const std::string& text) {
   if (flow) flow->ShowTips(*this, text);
 }
+void gameManager::toggleHaptic() {
+  if (flow) flow->toggleHaptic(*this);
+}
 void gameManager::OpenBanner() {
   if (flow) flow->OpenBanner(*this);
 }

@@ -131,6 +131,7 @@ class gameManager : public Component {
   void addStar(double amount);
   void SetLabelSort(int i);
   void ShowTips(const std::string& text);
+  void toggleHaptic();
   std::string ChannelName() const { return ports.publisher->ChannelName(); }
   // Ad operations (forwarded to `flow` like the others).
   void OpenBanner();

@@ -2,7 +2,7 @@
 // The controller's behaviour as a level: the creation step, the start sequence and level
 // loading (LevelStart.cpp), the per-frame scoring (LevelFrame.cpp), the level's end, the
 // match panel and the reward choice (LevelEnd.cpp), the ad views the controller opens
-// (AdViews.cpp) and the currencies (Currencies.cpp).
+// (AdViews.cpp), the currencies (Currencies.cpp) and the haptics switch (HapticSwitch.cpp).
 // One flow belongs to one controller, which the scene makes afresh for every level; the
 // scene wiring installs it before the controller wakes. Its timers, routines and tweens
 // belong to the controller (or target it), so none outlives the scene.
@@ -47,6 +47,7 @@ class LevelFlow final : public LevelFlowPort {
   void addStar(gameManager& gm, double amount) override;
   void SetLabelSort(gameManager& gm, int i) override;
   void ShowTips(gameManager& gm, const std::string& text) override;
+  void toggleHaptic(gameManager& gm) override;
 
   // The ad views the controller opens, its interstitials and rewarded requests
   // (AdViews.cpp).
@@ -80,6 +81,9 @@ class LevelFlow final : public LevelFlowPort {
   void PlaceTargetStudio(gameManager& gm);
   void RecolourTarget(gameManager& gm, GameObject& model);
   void DressShop(gameManager& gm);
+
+  // Both looks of the haptics button and the controller's switch to `on`.
+  static void ShowHapticSetting(gameManager& gm, bool on);
 
   // --- the level's life ---
   void startGame(gameManager& gm);

@@ -116,11 +116,7 @@ void LevelFlow::loadData(gameManager& gm) {
     scene::SetActive(scene::Parent(gm.coneShopAlert.get()), false);
   }
 
-  // Both looks are set: exactly one of them shows whatever the scene left active.
-  bool haptic = Exists(kHaptic);
-  scene::SetActive(scene::Child(gm.hapticBtn.get(), 0), haptic);
-  scene::SetActive(scene::Child(gm.hapticBtn.get(), 1), !haptic);
-  gm.ports.feedback->SetHapticsOn(haptic);
+  ShowHapticSetting(gm, Exists(kHaptic));
 
   if (!Exists(kRatingGiven)) {
     std::int32_t starts = std::max(0, IntOr(kSessionCount, 0)) + 1;

@@ -46,7 +46,16 @@ std::string CreationArchive::WorkFolder(int level, std::string_view stage) const
   return Folder(level) + std::string(kWorkMark) + std::string(stage);
 }
 
-void CreationArchive::SetStepHook(StepHook hook) { Hook() = std::move(hook); }
+Registration CreationArchive::SetStepHook(StepHook hook) {
+  static RegistrationToken token;
+  static int current = 0;
+  Hook() = std::move(hook);
+  const int id = ++current;
+  // A later hook replaces this one; ending this handle then leaves the later one alone.
+  return token.Issue([id] {
+    if (id == current) Hook() = nullptr;
+  });
+}
 
 void CreationArchive::Step(SaveStep step) const {
   if (const StepHook& hook = Hook()) hook(step);
@@ -143,7 +152,7 @@ bool CreationArchive::SaveHasDecorate(int level, bool value) {
 bool CreationArchive::SavePic(int level, const Texture2D& image) { return store_.SaveImage(PicPath(level), image); }
 
 bool CreationArchive::DeleteSaveData(int level) {
-  if (!HasFolder(level)) return false;
+  if (!store_.isOpen() || !HasFolder(level)) return false;
   const bool removed = Files::DeleteDirectory(Folder(level));
   Files::SyncDirectory(Root());
   Files::RequestPersist();
@@ -151,8 +160,16 @@ bool CreationArchive::DeleteSaveData(int level) {
 }
 
 CreationArchive::Writer CreationArchive::BeginCreation(int level) {
-  SettleLevel(std::to_string(level));
   Writer writer(*this, level);
+  // Without the data directory's lock another process owns the archive: its work folders
+  // are not ours to touch (the store has said why).
+  if (!store_.isOpen()) {
+    writer.work_.clear();
+    Log::Error(std::string(kWhat) + "the save store is not open; level " + std::to_string(level) +
+               " keeps its previous creation");
+    return writer;
+  }
+  SettleLevel(std::to_string(level));
   Files::DeleteDirectory(writer.work_);
   int error = 0;
   writer.ok_ = Files::CreateDirectory(writer.work_, &error);
@@ -273,6 +290,7 @@ void CreationArchive::SettleLevel(const std::string& name) {
 }
 
 void CreationArchive::Repair() {
+  if (!store_.isOpen()) return;
   std::vector<std::string> levels;
   for (const std::string& path : Files::ListDirectories(Root())) {
     const std::string name = Files::FileName(path);

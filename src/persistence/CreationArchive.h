@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Registration.h"
 #include "platform/math/Color.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Texture.h"
@@ -123,14 +124,16 @@ class CreationArchive {
   // Clears what an earlier save of the level left unfinished, then makes its work folder.
   Writer BeginCreation(int level);
 
-  // Settles every swap a crash interrupted (call once at start, before reading):
+  // Settles every swap a crash interrupted (call once at start, before reading; nothing
+  // when the store did not get the data directory's lock, since the owner may be saving):
   // a half-written work folder is dropped (the old creation stays); a whole new one is
   // swapped in; an old one set aside is removed once the new one is in place, or put back
   // when there is none.
   void Repair();
 
-  // Called after each step of a save (tests stop a child process there).
-  static void SetStepHook(StepHook hook);
+  // Called after each step of a save while the handle lives (tests stop a child process
+  // there).
+  static Registration SetStepHook(StepHook hook);
 
   SaveStore& store() { return store_; }
 

@@ -51,6 +51,7 @@ class PourRecordingFlow final : public LevelFlowPort {
   void addStar(gameManager&, double) override {}
   void SetLabelSort(gameManager&, int) override {}
   void ShowTips(gameManager&, const std::string&) override {}
+  void toggleHaptic(gameManager&) override {}
   // The ad operations go on to the flow this one replaced (none: they do nothing).
   void OpenBanner(gameManager& gm) override {
     if (inner) inner->OpenBanner(gm);

@@ -53,9 +53,8 @@ TEST(ArchiveCrash, KilledAtEveryStepOfASaveLeavesTheOldOrTheNewCreationAndTheNex
     SaveStore store(dir.str());
     CreationArchive archive(store);
     WriteCreation(archive, 3, 0);
-    CreationArchive::SetStepHook([&](Step s) { steps.push_back(s); });
+    const Registration hook = CreationArchive::SetStepHook([&](Step s) { steps.push_back(s); });
     WriteCreation(archive, 1, 40);
-    CreationArchive::SetStepHook(nullptr);
   }
   ASSERT_EQ(steps.front(), Step::WorkFolderMade);
   ASSERT_EQ(steps.back(), Step::OldRemoved);
@@ -75,7 +74,7 @@ TEST(ArchiveCrash, KilledAtEveryStepOfASaveLeavesTheOldOrTheNewCreationAndTheNex
       SaveStore store(dir.str());
       CreationArchive archive(store);
       std::size_t seen = 0;
-      CreationArchive::SetStepHook([&](Step) {
+      const Registration hook = CreationArchive::SetStepHook([&](Step) {
         if (seen++ == killAt) ::raise(SIGKILL);
       });
       WriteCreation(archive, 1, 40);

@@ -203,6 +203,25 @@ TEST_F(Archive, StartSettlesASaveACrashLeftHalfSwappedBeforeListing) {
   EXPECT_EQ(archive->album().listAllPhotos().size(), 2u);
 }
 
+TEST_F(Archive, WithoutTheDataDirectorysLockTheArchiveTouchesNothing) {
+  Finish(8, 2, 0);
+  const auto before = FolderFiles(Folder(8));
+  ASSERT_TRUE(Files::CreateDirectory(Folder(9) + ".swap-new"));  // another process's save
+  SaveStore second(dir.str());
+  ASSERT_FALSE(second.isOpen());
+  CreationArchive refused(second);
+  LogCapture log;
+  refused.Repair();
+  {
+    CreationArchive::Writer w = refused.BeginCreation(8);
+    EXPECT_FALSE(w.SaveMesh(*StrandMesh(3), 0));
+    EXPECT_FALSE(w.Commit());
+  }
+  EXPECT_FALSE(refused.DeleteSaveData(8));
+  EXPECT_TRUE(Files::DirectoryExists(Folder(9) + ".swap-new"));
+  EXPECT_EQ(FolderFiles(Folder(8)), before);
+}
+
 TEST_F(Archive, DailyCheckTellsTheControllerWhetherADayBegan) {
   archive->CheckDate();
   EXPECT_TRUE(gm->IsNewDay) << "first launch";

@@ -71,4 +71,17 @@ bool ClaimSingleInstance(T*& slot, T* self) {
   return true;
 }
 
+// The same with the slot kept as a weak handle: it reads as empty once the instance is
+// gone (its engine torn down, or destroyed by hand), where a raw slot would dangle.
+template <class T>
+bool ClaimSingleInstance(Ref<T>& slot, T* self) {
+  if (T* live = slot.get(); live && live != self) {
+    Destroy(self->gameObject());
+    return false;
+  }
+  slot = self;
+  DontDestroyOnLoad(self->gameObject());
+  return true;
+}
+
 }  // namespace ss
