@@ -55,8 +55,9 @@ serve-web: web
 
 # A headless run of the game that plays three levels by itself from a first launch: a
 # picture of each screen (home, pouring, match panel, finishing) and of every finished ice
-# cream, the last frame and the report of what it played, and the sheet of the shop's 36
-# cone pictures (cones.png), in build/demo.
+# cream, the last frame and the report of what it played, the sheet of the shop's 36
+# cone pictures (cones.png) and the album listing the three creations (album.png), in
+# build/demo.
 DEMO_DIR := build/demo
 demo: release
 	rm -rf $(DEMO_DIR) && mkdir -p $(DEMO_DIR)
@@ -65,7 +66,16 @@ demo: release
 	  --shot 'finished:$(DEMO_DIR)/ice-cream-{n}.png' --shot match:$(DEMO_DIR)/match.png \
 	  --shot finishing:$(DEMO_DIR)/finishing.png --screenshot $(DEMO_DIR)/last.png --report $(DEMO_DIR)/report.json
 	./build/release/softserve-cones --sheet $(DEMO_DIR)/cones.png --data-dir $(DEMO_DIR)/data
-	@echo "demo: pictures, cones.png and report.json in $(DEMO_DIR)"
+	@# The album over that data: on the next level's home screen the album button (the
+	@# home column's third, at 975, 856 of the 1080 x 1920 frame) is tapped and the album
+	@# pictured once open, with the home screen's mini video kept back so no card is covered.
+	printf '%s' '{"events":[{"frame":20,"type":"down","x":975,"y":856},{"frame":21,"type":"up","x":975,"y":856}]}' \
+	  > $(DEMO_DIR)/open-album.json
+	python3 -c 'import json, sys; d = json.load(open("assets/publisher.json")); d["ads"]["mini_video"]["ready"] = "never"; json.dump(d, open(sys.argv[1], "w"))' \
+	  $(DEMO_DIR)/album-publisher.json
+	./build/release/softserve --headless --data-dir $(DEMO_DIR)/data --frames 90 --fixed-dt 0.0166667 \
+	  --publisher $(DEMO_DIR)/album-publisher.json --input $(DEMO_DIR)/open-album.json --screenshot $(DEMO_DIR)/album.png
+	@echo "demo: pictures, cones.png, album.png and report.json in $(DEMO_DIR)"
 
 bench: release
 	bash scripts/run-bench

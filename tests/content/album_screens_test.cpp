@@ -93,6 +93,10 @@ class AlbumScreens : public GameSceneTest {
 
 TEST_F(AlbumScreens, TheDecorateButtonShowsForAnUndecoratedCreationWhileTheVideoIsReady) {
   Load({{1, true}, {2, false}, {3, false}});
+  // `make demo` taps the album open there (reference pixels).
+  const Vector2 albumButton = Centre(Named("albumBtn"));
+  EXPECT_NEAR(albumButton.x, 975, 20);
+  EXPECT_NEAR(albumButton.y, 856, 20);
   ASSERT_EQ(Album().entryCount(), 3);
   struct Case {
     const char* name;
