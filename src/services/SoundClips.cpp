@@ -90,7 +90,7 @@ std::shared_ptr<AudioClip> MakeBgm() {
       for (double detune : {0.9985, 1.0015})
         loop.Add(at, 4, Frequency(midi) * detune, 0.09, 0.7, Triangle, PadEnvelope);
     for (double beat : {0.0, 2.0})
-      loop.Add(at + beat, 1.8, Frequency(roots[bar]), 0.32, 0.12, Bell,
+      loop.Add(at + beat, 1.8, Frequency(roots[bar]), 0.24, 0.12, Bell,
                [](double t, double held) { return PluckEnvelope(t, held, 2.5); });
     // A quiet broken chord an octave up on the eighths keeps the bar moving.
     constexpr std::array<int, 8> pattern = {0, 1, 2, 1, 0, 1, 2, 1};

@@ -23,6 +23,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "support/TempDir.h"
+#include "ui/ToastHandler.h"
+#include "ui/ToastManager.h"
 
 namespace ss::test {
 namespace {
@@ -162,6 +164,47 @@ TEST_F(GameSceneRender, TheMatchPanelsCardAndRewardButtonsAreDrawnInTheirColours
   }
   // The creation's picture on the card is the match camera's, filmed when it opened.
   EXPECT_NE(GameObject::Find("creation"), nullptr);
+}
+
+TEST_F(GameSceneRender, TheTipAndTheStackedToastsShowLightWordsOnDarkBackgrounds) {
+  gameManager* gm = gameManager::Instance.get();
+  ASSERT_NE(gm, nullptr);
+  gm->ShowTips("钻石不足");
+  ToastManager* toasts = ToastManager::GetInstance();
+  ASSERT_NE(toasts, nullptr);
+  // Three in quick succession, pictured as the stack has settled and before the fades
+  // have gone far.
+  for (const char* text : {"免费升级店铺", "钻石不足", "升级"}) {
+    toasts->CreatToast(text);
+    for (int i = 0; i < 3; ++i) engine->tick(1.0f / 60);
+  }
+  for (int i = 0; i < 10; ++i) engine->tick(1.0f / 60);
+  ASSERT_TRUE(graphics->ReadScreen(shot));
+  const char* path = std::getenv("SS_GAME_MESSAGES_SHOT");
+  shot.SavePNG(path ? path : "game-messages.png");
+  // The tip's pill and each toast's background: dark, with light words on it; the toasts
+  // stacked newest lowest.
+  std::vector<GameObject*> shown = {&gm->tipsShow->transform().GetChild(0)->gameObject()};
+  for (const auto& toast : toasts->ToastList) shown.push_back(toast->gameObject());
+  ASSERT_EQ(shown.size(), 4u);
+  float lastY = 1920;
+  for (std::size_t k = 0; k < shown.size(); ++k) {
+    SCOPED_TRACE(shown[k]->name() + " " + std::to_string(k));
+    const Rect box = Bounds(shown[k]);
+    const RegionColor rim = Mean(shot, static_cast<int>(box.x) + 24, static_cast<int>(box.center().y) - 4, 8, 8);
+    EXPECT_LT(rim.luminance(), 0.45f) << "the background is dark";
+    float brightest = 0;
+    for (int y = static_cast<int>(box.y) + 20; y < static_cast<int>(box.yMax()) - 20; y += 2)
+      for (int x = static_cast<int>(box.x) + 45; x < static_cast<int>(box.xMax()) - 45; x += 2) {
+        const Color p = shot.GetPixel(x, y);
+        brightest = std::max(brightest, 0.299f * p.r + 0.587f * p.g + 0.114f * p.b);
+      }
+    EXPECT_GT(brightest, 0.85f) << "no light words on it";
+    if (k > 0) {
+      EXPECT_LT(box.center().y, lastY) << "each older toast higher up";
+      lastY = box.center().y;
+    }
+  }
 }
 
 }  // namespace
