@@ -324,7 +324,7 @@ test('a 3D scene with UI draws a picture in WebGL 2', async (t) => {
 
 // Level 1 of the game, played in the page as a player plays it: the pour buttons pressed
 // and held on the canvas until the ice cream is done, the reward collected on the match
-// panel; the game reloads on level 2 with the money paid, and a reload of the page finds
+// panel, the publisher's interstitial closed at its close button; the game reloads on level 2 with the money paid, and a reload of the page finds
 // both in IndexedDB. The game's probes (src/content/GameProbes.h) say what it shows and
 // where its buttons are. A profile of its own, so the game starts from a first launch.
 test('plays level 1 of the game and keeps its progress across a reload', async () => {
@@ -391,6 +391,17 @@ test('plays level 1 of the game and keeps its progress across a reload', async (
     const collect = await centre('game.collectButton');
     await page.mouse.click(collect.x, collect.y);
     await waitProbe('game.screen', 'finishing', 10000, 'collecting closes the panel');
+
+    // Going on to the next level puts up the publisher's interstitial (the shipped
+    // publisher.json loads one for every other request); it stays, with the game paused,
+    // until its close button is pressed, as a player does.
+    await waitProbe('ad.cover', 'level_win', 10000, 'the next level\'s interstitial goes up');
+    await page.waitForFunction(() => window.softserve.probe('ad.closeButton') !== '', null,
+      { timeout: 5000, polling: 100 });
+    await page.screenshot({ path: path.join(shotDir, 'game-interstitial.png') });
+    const close = await centre('ad.closeButton');
+    await page.mouse.click(close.x, close.y);
+    await waitProbe('ad.cover', '', 5000, 'its close button takes the card down');
 
     // The game reloads itself on level 2, with the reward in the money counter.
     await waitProbe('game.level', '2', 30000, 'the next level loads');
