@@ -13,9 +13,9 @@ namespace ss {
 namespace {
 
 // The tumble never squeezes a piece to nothing: edge-on confetti still shows a sliver.
-constexpr float kThinnest = 0.08f;
+constexpr float kThinnest = 0.2f;
 // The back of a tumbling piece is a little darker than its face.
-constexpr float kBackShade = 0.78f;
+constexpr float kBackShade = 0.88f;
 
 Vector3 ConeDirection(RandomGenerator& rng, Vector3 axis, float spreadDegrees) {
   const Vector3 d = axis.sqrMagnitude() > 1e-12f ? axis.normalized() : Vector3::up();
@@ -81,8 +81,8 @@ void ParticleEffect::Emit(int count) {
 
 void ParticleEffect::Spawn(Particle& p) {
   // Every draw in a fixed order, so a seed always gives the same particle.
-  Vector3 at(Pick({-emitExtents.x, emitExtents.x}), Pick({-emitExtents.y, emitExtents.y}),
-             Pick({-emitExtents.z, emitExtents.z}));
+  Vector3 at = emitCentre + Vector3(Pick({-emitExtents.x, emitExtents.x}), Pick({-emitExtents.y, emitExtents.y}),
+                                    Pick({-emitExtents.z, emitExtents.z}));
   if (emitRadius > 0) {
     const Vector2 disc = rng_.insideUnitCircle() * emitRadius;
     at.x += disc.x;

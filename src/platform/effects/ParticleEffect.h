@@ -72,7 +72,8 @@ class ParticleEffect final : public Graphic, public WorldQuads {
   bool loop = false;       // emits for ever (an idle shimmer) and never ends
 
   // --- start (local units) ---
-  Vector3 emitExtents;   // half size of the box particles start in, around the origin
+  Vector3 emitCentre;    // where they start from
+  Vector3 emitExtents;   // half size of the box particles start in, around the centre
   float emitRadius = 0;  // and within this distance of it (a disc in x, y)
   Vector3 direction{0, 1, 0};
   float spread = 180;    // degrees either side of `direction`
