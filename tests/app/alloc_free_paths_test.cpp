@@ -119,5 +119,25 @@ TEST(AllocationFree, FramesWithHiddenComponentsWaitingToStart) {
   for (const Starts* part : parts) EXPECT_TRUE(part->started);
 }
 
+// A recycled list view or a button with its icon and label is switched off and on as
+// the player scrolls: the switch (OnDisable / OnEnable down the tree) costs nothing.
+TEST(AllocationFree, SwitchingAnObjectWithChildrenOffAndOn) {
+  Engine engine;
+  GameObject* card = GameObject::Create("card");
+  for (int i = 0; i < 3; ++i) {
+    GameObject* part = GameObject::Create("part", card);
+    for (int j = 0; j < 2; ++j) GameObject::Create("piece", part)->AddComponent<Starts>();
+  }
+  engine.tick(0.016f);
+  long n = AllocationsDuring([&] {
+    for (int i = 0; i < 50; ++i) {
+      card->SetActive(false);
+      card->SetActive(true);
+    }
+  });
+  EXPECT_EQ(n, 0);
+  EXPECT_TRUE(card->transform().GetChild(2)->GetChild(1)->gameObject().activeInHierarchy());
+}
+
 }  // namespace
 }  // namespace ss
