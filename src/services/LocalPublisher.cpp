@@ -180,11 +180,7 @@ void LocalPublisher::OpenAd(const std::string& position, AdCallback done) {
                                     : cover_->failing            ? AdLayer::CoverStyle::FailedVideo
                                                                  : AdLayer::CoverStyle::Video;
   l->ShowCover(style, position, "");
-  lastCountdown_ = -1;
-  if (kind == AdKind::Rewarded) {
-    lastCountdown_ = static_cast<int>(std::ceil(cover_->secondsLeft));
-    l->SetCountdown(lastCountdown_, 0);
-  }
+  if (kind == AdKind::Rewarded) l->SetCountdown(static_cast<int>(std::ceil(cover_->secondsLeft)), 0);
   Log::Info("publisher: " + position + " (" + AdKindName(kind) + ") shown");
   // A moment worth a picture (--shot ad:FILE).
   RunControl::Mark("ad");
@@ -429,11 +425,7 @@ void LocalPublisher::Tick(float realSeconds, std::int64_t frame) {
     const float total = std::max(State(cover_->position).config.videoSeconds, 0.001f);
     cover_->secondsLeft -= std::max(realSeconds, 0.0f);
     const int whole = static_cast<int>(std::ceil(std::max(cover_->secondsLeft, 0.0f)));
-    if (AdLayer* l = layer_.get()) {
-      (void)whole;
-      l->SetCountdown(whole, 1 - cover_->secondsLeft / total);
-    }
-    lastCountdown_ = whole;
+    if (AdLayer* l = layer_.get()) l->SetCountdown(whole, 1 - cover_->secondsLeft / total);
     // Watched to the end: the card closes itself and the reward is paid.
     if (cover_->secondsLeft <= 0) EndCover(AdResult::Success);
   }

@@ -162,7 +162,6 @@ class LocalPublisher final : public Publisher, public std::enable_shared_from_th
   std::int64_t frame_ = 0;
   std::string lastPage_;
   Ref<AdLayer> layer_;
-  int lastCountdown_ = -1;
   Rect closePlace_;  // last published "ad.closeButton"
 };
 
