@@ -1,7 +1,10 @@
 #pragma once
-// The money effect: each time it is shown, its children (coin pictures) burst out around
-// the cone and fly one after another into the money counter, then the effect hides itself.
+// The money effect: each time it is shown, coins burst up around `origin`, hang a moment
+// and fly one after another into the money counter, and the effect hides itself when the
+// last has landed. The coins are the particles of the ParticleEffect on the same object;
+// this aims them at the counter as it is laid out at that moment.
 #include "platform/core/GameObject.h"
+#include "platform/render/Sprite.h"
 
 namespace ss {
 
@@ -11,13 +14,10 @@ class CoinFlight final : public Component {
   SS_COMPONENT(CoinFlight)
 
  public:
-  static constexpr float kBurstSeconds = 0.3f;
-  static constexpr float kFlightSeconds = 0.55f;
-  static constexpr float kStagger = 0.06f;
-
   Ref<RectTransform> target;  // where the coins land (the money counter's icon)
   Vector2 origin;             // where they burst from, in this effect's own units
-  float spread = 170;         // radius of the burst
+  int coins = 8;
+  SpritePtr coin;
 
  protected:
   void OnEnable() override;

@@ -3,6 +3,7 @@
 // of levels 1 and 11 over the bar.
 #include <string>
 
+#include "content/Celebrations.h"
 #include "content/GameLook.h"
 #include "content/GameScene.h"
 #include "content/PourKeys.h"
@@ -46,12 +47,14 @@ void BuildProgress(GameScene& scene, GameObject* panel) {
                                     {kStarSize, kStarSize}, {x, 0});
     Image* lit = gameui::IconImage("lit", slot->gameObject(), scene.icons, Icon::Star, {kStarSize, kStarSize});
     lit->gameObject()->SetActive(false);
-    Image* ring =
-        ui::CreateImage("fx", slot->gameObject(), look::kMoney, {kStarSize, kStarSize}, {}, ImageShape::Circle);
+    // The effect: a ring that grows and fades, and gold stars and glints flung out.
+    RectTransform* fx = ui::CreateRect("fx", slot->gameObject(), {kStarSize, kStarSize});
+    Image* ring = ui::CreateImage("ring", fx->gameObject(), look::kMoney, {kStarSize, kStarSize}, {}, ImageShape::Circle);
     ring->border = 6;
     ring->raycastTarget = false;
-    ring->gameObject()->AddComponent<starFx>()->activeT = lit->gameObject();
-    ring->gameObject()->SetActive(false);
+    celebrate::StarBurst(fx->gameObject(), scene.icons, 80, 31u + static_cast<std::uint32_t>(i) * 7u);
+    fx->gameObject()->AddComponent<starFx>()->activeT = lit->gameObject();
+    fx->gameObject()->SetActive(false);
     gm.stars.push_back(slot->gameObject());
   }
 }

@@ -5,12 +5,15 @@
 #include <cmath>
 #include <string>
 
+#include "content/Celebrations.h"
 #include "content/CoinFlight.h"
 #include "content/GameLook.h"
 #include "content/GameScene.h"
 #include "content/PopIn.h"
+#include "content/ShowsAlong.h"
 #include "content/TimedFade.h"
 #include "core/gameManager.h"
+#include "platform/effects/EffectPresets.h"
 #include "platform/ui/OpacityGroup.h"
 #include "platform/ui/UiBuild.h"
 #include "ui/TipsShow.h"
@@ -197,13 +200,23 @@ void BuildEffects(GameScene& scene) {
   gameManager& gm = scene.gm;
   GameObject* fx = scene.effectsCanvas;
 
-  // "完成!" pops over the counter when the last turn is poured, then fades by itself.
+  // "完成!" pops over the counter when the last turn is poured, then fades by itself;
+  // gold stars and glints burst from behind it. Confetti shot from both lower corners and
+  // popped from the banner falls over the match panel that follows: it outlives the fade,
+  // so it has a layer of its own (under the banner), shown with it, which hides itself
+  // when the last piece is gone.
+  GameObject* confetti = gameui::Layer("levelCompletedConfetti", fx);
+  celebrate::ConfettiCannons(confetti, {0, 420}, 101);
+  confetti->SetActive(false);
   GameObject* done = gameui::Layer("levelCompletedFx", fx);
   auto* group = done->AddComponent<OpacityGroup>();
   group->blocksRaycasts = false;
   auto* fade = done->AddComponent<TimedFade>();
   fade->hold = 0.75f;
   fade->fade = 0.2f;
+  ParticleEffect* stars = celebrate::Effect("stars", done, {0, 420}, 17);
+  effects::StarBurst(*stars, scene.icons[Icon::Star], Color::white(), 14, 200);
+  stars->gameObject()->SetActive(true);
   Image* banner = ui::CreateImage("banner", done, look::kPrimary, {540, 170}, {0, 420}, ImageShape::RoundedRect, 85);
   banner->shadowColor = Color(0, 0, 0, 0.2f);
   banner->shadowOffset = {0, -10};
@@ -212,50 +225,34 @@ void BuildEffects(GameScene& scene) {
   pop->duration = 0.35f;
   pop->overshoot = 2.6f;
   gameui::TextOnColour("text", banner->gameObject(), "完成！", 88, {500, 170});
-  const Vector2 sparkles[] = {{-330, 70}, {330, 60}, {-250, -110}, {260, -100}, {0, 140}};
-  for (const Vector2& at : sparkles)
-    gameui::IconImage("sparkle", banner->gameObject(), scene.icons, Icon::Star, {64, 64}, at);
+  ParticleEffect* glints = celebrate::Effect("glints", done, {0, 420}, 19);
+  effects::Sparkles(*glints, look::kMoney, 10, 300, 76);
+  glints->gameObject()->SetActive(true);
+  done->AddComponent<ShowsAlong>()->others = {confetti};
   done->SetActive(false);
   gm.levelCompletedFx = done;
 
-  // The money effects: coins burst from the cone and fly into the money counter; the
-  // second joins the first for the triple reward.
+  // The money effects: gold coins burst from the cone and fly one after another into the
+  // money counter; the second joins the first for the triple reward.
   gm.moneyFxs.clear();
   for (int k = 0; k < 2; ++k) {
     GameObject* coins = gameui::Layer("moneyFx" + std::to_string(k), fx);
+    coins->AddComponent<ParticleEffect>()->seed = 211u + static_cast<std::uint32_t>(k);
     auto* flight = coins->AddComponent<CoinFlight>();
     flight->target = scene.moneyIcon;
     flight->origin = {k == 0 ? -60.0f : 80.0f, -60};
-    for (int i = 0; i < (k == 0 ? 8 : 10); ++i)
-      gameui::IconImage("coin" + std::to_string(i), coins, scene.icons, Icon::Coin, {84, 84});
+    flight->coins = k == 0 ? 9 : 12;
+    flight->coin = scene.icons[Icon::Coin];
     coins->SetActive(false);
     gm.moneyFxs.push_back(coins);
   }
 
-  // The celebration when a decoration starts: confetti pops over the counter and fades.
-  GameObject* confetti = gameui::Layer("decorateFx", fx);
-  auto* confettiGroup = confetti->AddComponent<OpacityGroup>();
-  confettiGroup->blocksRaycasts = false;
-  auto* confettiFade = confetti->AddComponent<TimedFade>();
-  confettiFade->hold = 1.0f;
-  confettiFade->fade = 0.4f;
-  auto* burst = confetti->AddComponent<PopIn>();
-  burst->from = 0.3f;
-  burst->duration = 0.45f;
-  const Color colours[] = {look::kPrimary,      look::kSecondary, look::kMoney,
-                           look::kCounterFront, look::kGem,       look::kAwning};
-  for (int i = 0; i < 36; ++i) {
-    // A fixed scatter around the cone, denser near it.
-    const float angle = static_cast<float>(i) * 2.39996f;
-    const float radius = 120.0f + 14.0f * static_cast<float>(i);
-    Image* piece =
-        ui::CreateImage("piece", confetti, colours[i % 6], {22, 40},
-                        {std::cos(angle) * radius, 80 + std::sin(angle) * radius * 0.9f}, ImageShape::RoundedRect, 8);
-    piece->raycastTarget = false;
-    piece->transform().SetLocalEulerAngles({0, 0, static_cast<float>(i * 47 % 180)});
-  }
-  confetti->SetActive(false);
-  gm.decorateFx = confetti;
+  // The celebration when a decoration starts: confetti rains over the screen and bursts
+  // from the cone with glints; it hides itself when the last piece is down.
+  GameObject* rain = gameui::Layer("decorateFx", fx);
+  celebrate::ConfettiRain(rain, {0, 80}, 307);
+  rain->SetActive(false);
+  gm.decorateFx = rain;
 
   // The tip: one label on a dark pill, its words and time given by each Show.
   GameObject* tips = gameui::Layer("tipsShow", fx);

@@ -1,6 +1,8 @@
 #pragma once
 // The effect of an in-game star: shown by the level's scoring, it switches the lit star
-// on before its own first frame and bursts once around it (a ring that grows and fades).
+// on before its own first frame and bursts once around it: a ring (its own picture, or
+// its first child's) grows and fades, and the particle effects under it fling out gold
+// stars and glints.
 #include "platform/core/GameObject.h"
 
 namespace ss {
