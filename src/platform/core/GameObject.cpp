@@ -1,5 +1,7 @@
 #include "platform/core/GameObject.h"
 
+#include <algorithm>
+#include <array>
 #include <cassert>
 
 #include "platform/core/CallbackGuard.h"
@@ -95,9 +97,23 @@ void GameObject::PropagateActive(bool parentActive) {
     }
     engine_->StopRoutinesOfObject(this);
   }
-  // Children may be re-parented by callbacks; walk a snapshot of ids.
-  auto children = transform_.children();
-  for (auto* child : children) {
+  // Children may be re-parented by callbacks; walk a snapshot, kept on the stack for the
+  // few children most objects have, so switching a list card or a button (its icon and
+  // label) on or off allocates nothing.
+  constexpr std::size_t kInlineChildren = 16;
+  const std::vector<Transform*>& live = transform_.children();
+  const std::size_t count = live.size();
+  std::array<Transform*, kInlineChildren> onStack;
+  std::vector<Transform*> onHeap;
+  Transform* const* snapshot = onStack.data();
+  if (count <= kInlineChildren) {
+    std::copy(live.begin(), live.end(), onStack.begin());
+  } else {
+    onHeap = live;
+    snapshot = onHeap.data();
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    Transform* child = snapshot[i];
     if (child->parent() != &transform_) continue;
     child->gameObject().PropagateActive(activeInHierarchy_);
   }
