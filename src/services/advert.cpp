@@ -1,6 +1,7 @@
 #include "services/advert.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "services/BuildSettings.h"
 #include "services/moblike.h"
 
@@ -18,12 +19,7 @@ advert::advert() : appKey(BuildSettings::AppKey()) {
 }
 
 void advert::Awake() {
-  if (advert* live = instance.get(); live && live != this) {
-    Destroy(gameObject());
-    return;
-  }
-  instance = this;
-  DontDestroyOnLoad(gameObject());
+  if (!ClaimSingleInstance(instance, this)) return;
   if (GameObject* shown = chineseAdvert.get()) shown->SetActive(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/log/Log.h"
 #include "platform/services/Publisher.h"
 
@@ -40,12 +41,7 @@ Publisher* moblike::Sdk() { return Publisher::Current(); }
 
 void moblike::Awake() {
   // A later load's copy leaves the run's bridge in place and removes itself.
-  if (moblike* live = instance.get(); live && live != this) {
-    Destroy(gameObject());
-    return;
-  }
-  instance = this;
-  DontDestroyOnLoad(gameObject());
+  if (!ClaimSingleInstance(instance, this)) return;
   HookPause();
 }
 
