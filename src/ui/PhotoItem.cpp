@@ -43,7 +43,6 @@ void PhotoItem::SetHasDecorate(bool isDecorate) {
 }
 
 PublisherPort* PhotoItem::Publisher() const {
-  if (publisher) return publisher.get();
   gameManager* gm = gameManager::Instance.get();
   return gm ? gm->ports.publisher.get() : nullptr;
 }

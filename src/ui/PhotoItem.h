@@ -53,16 +53,13 @@ class PhotoItem final : public Component {
   State state() const;
   void Restore(const State& state);
 
-  // The publisher that says whether the video is ready: the controller's, unless a test
-  // or a development scene gives one.
-  std::shared_ptr<PublisherPort> publisher;
-
  protected:
   void Awake() override;
   void OnEnable() override;
 
  private:
   void Clicked();
+  // The controller's publisher, which says whether the video is ready.
   PublisherPort* Publisher() const;
 
   CallbackPtr callback_;

@@ -12,7 +12,6 @@ constexpr const char* kBanner = "banner";
 }  // namespace
 
 PublisherPort* galleryPanel_scr::Publisher() const {
-  if (publisher) return publisher.get();
   gameManager* gm = gameManager::Instance.get();
   return gm ? gm->ports.publisher.get() : nullptr;
 }

@@ -2,8 +2,6 @@
 // The gallery panel's channel rule: on the "vivo" channel the panel shows the contact
 // text and closes the banner while it is open (and opens the banner again when it
 // closes); on every other channel the contact text is hidden and the banner untouched.
-#include <memory>
-
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
@@ -17,14 +15,13 @@ class galleryPanel_scr final : public Component {
 
  public:
   Ref<GameObject> emailTxt;
-  // The controller's publisher, unless a test or a development scene gives one.
-  std::shared_ptr<PublisherPort> publisher;
 
  protected:
   void OnEnable() override;
   void OnDisable() override;
 
  private:
+  // The controller's publisher: the channel and the banner.
   PublisherPort* Publisher() const;
   bool IsVivo() const;
 };

@@ -14,6 +14,8 @@ namespace {
 constexpr float kBandGive = 0.55f;
 // The wheel's glide reaches its stop in about this long (smoothing time).
 constexpr float kWheelSmoothing = 0.08f;
+// A spring back comes to rest within half a unit of the end, slower than this (units/s).
+constexpr float kSpringRestSpeed = 50;
 
 // A critically damped spring towards `target` that reaches it in about `smoothTime`
 // seconds and never swings past it; `velocity` carries over between calls.
@@ -202,7 +204,7 @@ void ScrollList::Move(float dt) {
   if (scroll_ < top || scroll_ > bottom) {
     const float end = scroll_ < top ? top : bottom;
     float s = SmoothDamp(scroll_, end, velocity_, elasticity, dt);
-    if (std::fabs(s - end) < 0.5f && std::fabs(velocity_) < restSpeed * 50) {
+    if (std::fabs(s - end) < 0.5f && std::fabs(velocity_) < kSpringRestSpeed) {
       s = end;
       velocity_ = 0;
       mode_ = Mode::Idle;
