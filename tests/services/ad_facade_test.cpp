@@ -285,6 +285,7 @@ TEST_F(AdFacadeTest, ThePacingTimerWaitsOutAFirstSessionsFirstNinetySecondsAndIs
   ASSERT_TRUE(a.firstSession);
   a.timer = 0;
   while (Time::time() < advert::kFirstSessionGraceSeconds - 1) engine.tick(kFrame);
+  EXPECT_GT(engine.frameCount(), 5300) << "89 s of 1/60 s frames";
   EXPECT_EQ(a.timer, 0.0f);
   while (Time::time() < advert::kFirstSessionGraceSeconds + 10) engine.tick(kFrame);
   EXPECT_NEAR(a.timer, 10.0f, 2 * kFrame);
