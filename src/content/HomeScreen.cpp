@@ -134,13 +134,16 @@ void BuildRatingPrompt(GameScene& scene, GameObject* menu) {
   gameui::TextOnLight("text", c, "喜欢就给个好评吧", 30, {280, 50}, {0, 30});
   for (int i = 0; i < 5; ++i)
     gameui::IconImage("star", c, scene.icons, Icon::Star, {44, 44}, {-100 + 50.0f * static_cast<float>(i), -28});
-  // Seam: rating in the store opens through the publisher's pages once they land; for
-  // now the prompt can only be put away.
+  // The card rates the game in the store; its close declines. Either way the prompt is
+  // answered and not shown again.
+  Ref<gameManager> gm = &scene.gm;
+  c->AddComponent<Button>()->onClick.AddListener([gm] {
+    if (gameManager* m = gm.get()) m->openStoreForRating(true);
+  });
   Button* close = gameui::RoundIconButton("close", c, scene.icons, Icon::Close, "", 52);
   Place(close->gameObject(), {1, 1}, {14, 14});
-  Ref<GameObject> self = c;
-  close->onClick.AddListener([self] {
-    if (GameObject* prompt = self.get()) prompt->SetActive(false);
+  close->onClick.AddListener([gm] {
+    if (gameManager* m = gm.get()) m->openStoreForRating(false);
   });
   scene.gm.ratingPanel = c;
 }
