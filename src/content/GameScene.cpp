@@ -10,6 +10,7 @@
 #include "content/GameLook.h"
 #include "content/GameProbes.h"
 #include "content/MeshRecordingWiring.h"
+#include "content/ShopPanel.h"
 #include "core/CreamDispenser.h"
 #include "core/gameManager.h"
 #include "flow/LevelFlow.h"
@@ -18,10 +19,10 @@
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiBuild.h"
-#include "services/GameFeedback.h"
-#include "ui/GameInterface.h"
 #include "services/AdFacade.h"
 #include "ui/AlbumScreens.h"
+#include "services/GameFeedback.h"
+#include "ui/GameInterface.h"
 
 namespace ss {
 namespace {
@@ -79,12 +80,13 @@ void BuildGame() {
   AdFacade::CreateInstances(kInterstitialPacing);
   gm.ports.ads = std::make_shared<AdFacade>();
   WireMeshRecording(gm);
+  WireAnalytics(gm);
   gm.ports.feedback = std::make_shared<GameFeedback>();
   gm.ports.ui = std::make_shared<GameInterface>(gm);
-  WireAnalytics(gm);
   auto archive = std::make_shared<GameArchive>(gm);
   archive->SetScreens(std::make_shared<AlbumScreens>());
   gm.ports.archive = archive;
+  WireShop(scene);
   managerObj->SetActive(true);
   GameProbes::Install(gm);
   AutoplayBot::Install(gm);

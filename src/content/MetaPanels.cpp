@@ -8,6 +8,7 @@
 #include "content/AlbumPanels.h"
 #include "content/GameLook.h"
 #include "content/GameScene.h"
+#include "content/ShopPanel.h"
 #include "core/gameManager.h"
 #include "platform/ui/UiBuild.h"
 
@@ -43,16 +44,6 @@ void ClosesPanel(Button* button, GameObject* panel) {
 void OpensPanel(Button* button, GameObject* panel) {
   Ref<GameObject> target = panel;
   button->onClick.AddListener([target] { gameui::Open(target.get()); });
-}
-
-void BuildShop(GameScene& scene, GameObject* canvas) {
-  gameManager& gm = scene.gm;
-  GameObject* shop = gameui::Popup("objShopPanel", canvas, scene.icons, "商店", kTall);
-  Button* earn =
-      BottomButton(scene, gameui::PopupContent(shop), "objEarnGemBtn", look::kSecondary, "免费钻石", Icon::Video);
-  AsksForVideo(earn, gm, "gems");
-  gm.objEarnGemBtn = earn->gameObject();
-  gm.objShopPanel = shop;
 }
 
 void BuildMysteryBox(GameScene& scene, GameObject* canvas) {
@@ -104,7 +95,7 @@ void BuildWheel(GameScene& scene, GameObject* canvas) {
 }  // namespace
 
 void BuildMetaPanels(GameScene& scene) {
-  BuildShop(scene, scene.canvas);
+  BuildShopPanel(scene, scene.canvas);
   BuildWheel(scene, scene.canvas);
   BuildMysteryBox(scene, scene.canvas);
   BuildProps(scene, scene.canvas);

@@ -11,6 +11,7 @@
 #include "content/MatchView.h"
 #include "core/CreamDispenser.h"
 #include "game_scene_fixture.h"
+#include "shop_fakes.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Image.h"
 
@@ -164,7 +165,10 @@ TEST_F(GameSceneTest, TheRewardButtonsAskForTheirRewards) {
   EXPECT_TRUE(flow.calls.empty()) << "the triple reward waits for the video";
   Click(&panel.Find("btnContainer/collectBtn")->gameObject());
   EXPECT_EQ(flow.calls, (std::vector<Call>{{"goToNxtLvl", -1}}));
-  // The earn-gems and mystery box videos.
+  // The earn-gems and mystery box videos (the earn-gems button shows while its video is ready).
+  auto publisher = std::make_shared<ReadyPublisher>();
+  publisher->ready = {"home_tpql"};
+  gm->ports.publisher = publisher;
   gm->matchPanel->SetActive(false);
   gm->objShopPanel->SetActive(true);
   TickSeconds(0.3f);
