@@ -99,11 +99,15 @@ TEST(Animator, TheParameterSetTrueLastChoosesTheClipAndClearingItGoesBack) {
   }
 }
 
-TEST(Animator, AClipHoldsItsLastPoseAndWhatTheNextLeavesAloneBlendsBackToRest) {
+TEST(Animator, AClipEndsOnItsLastPoseAndWhatTheNextLeavesAloneBlendsBackToRest) {
   Rig rig;
   rig.animator->SetBool("pickup", true);
   rig.Run(1);
   EXPECT_NEAR(rig.arm->transform().localPosition().x, 4, 1e-4f) << "the reach is held while chosen";
+  // Ended, it writes no more: a tween started by its last event may move the arm.
+  rig.arm->transform().SetLocalPosition({7, 0, 0});
+  rig.Run(0.1f);
+  EXPECT_EQ(rig.arm->transform().localPosition().x, 7);
   rig.animator->SetBool("pickup", false);
   rig.Run(0.05f);
   const float halfway = rig.arm->transform().localPosition().x;

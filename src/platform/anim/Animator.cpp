@@ -129,6 +129,7 @@ void Animator::SwitchTo(int clip, bool blend) {
   current_ = clip;
   time_ = 0;
   ended_ = false;
+  heldPosed_ = false;
   atStart_ = true;
   ++playId_;
   fadeElapsed_ = 0;
@@ -182,7 +183,11 @@ void Animator::Step(float dt) {
     fadeElapsed_ += dt;
     if (fadeElapsed_ >= crossFade) fading_ = false;
   }
+  // An ended clip is posed once more and then left alone, so a tween started by its last
+  // event (or anything else) may move what it animated.
+  if (ended_ && heldPosed_) return;
   Pose();
+  heldPosed_ = ended_ && !fading_ && !settle_;
 }
 
 void Animator::FireEvents(float from, float to, bool includeFrom) {

@@ -5,8 +5,8 @@
 // clip plays (an idle loop, a box's opening). Switching the animator on plays the chosen
 // clip from its start. A clip change blends from the pose it left over `crossFade`
 // seconds; what the new clip does not animate eases back to where it was when the
-// animator first bound its clips (its rest pose). A clip that does not loop holds its
-// last pose while it stays chosen.
+// animator first bound its clips (its rest pose). A clip that does not loop ends on its
+// last pose and then writes nothing more while it stays chosen, so tweens may take over.
 //
 // A clip's events call the callbacks registered under their names at the frame the
 // clip passes them, each exactly once per pass even when a long frame jumps over it,
@@ -98,6 +98,7 @@ class Animator final : public Component {
   int current_ = -1;
   float time_ = 0;
   bool ended_ = false;
+  bool heldPosed_ = false;  // the ended clip's last pose is written: hands off
   bool atStart_ = false;  // the next step begins the clip (its events at 0 are due)
   float fadeElapsed_ = 0;
   bool fading_ = false;
