@@ -4,11 +4,14 @@
 // with their reward labels, the native ad's rectangle and the triple hint of level 1.
 #include <string>
 
+#include "content/Celebrations.h"
 #include "content/GameLook.h"
 #include "content/GameScene.h"
 #include "content/MatchView.h"
 #include "content/PopIn.h"
+#include "content/ShowsAlong.h"
 #include "core/gameManager.h"
+#include "platform/effects/EffectPresets.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/OpacityGroup.h"
 #include "platform/ui/UiBuild.h"
@@ -89,6 +92,11 @@ void BuildStars(GameScene& scene, GameObject* panel) {
     pop->from = 0;
     pop->duration = 0.35f;
     pop->overshoot = 3.0f;  // the stars land with a punch
+    // Gold stars and glints fly off as it lands; beside the star, so its pop leaves them be.
+    RectTransform* burst = ui::CreateRect("burst", star->gameObject(), {0, 0});
+    celebrate::StarBurst(burst->gameObject(), scene.icons, size * 0.8f, 41u + 5u * static_cast<std::uint32_t>(i));
+    burst->gameObject()->SetActive(false);
+    lit->gameObject()->AddComponent<ShowsAlong>()->others = {burst->gameObject()};
     lit->gameObject()->SetActive(false);
     gm.matchStars.push_back(star->gameObject());
   }
@@ -124,6 +132,10 @@ void BuildButtons(GameScene& scene, GameObject* panel) {
   Button* collectBtn = RewardButton(scene, container->gameObject(), "collectBtn", look::kPrimary, {460, 136}, "领取",
                                     Icon::Count, single);
   RectOf(collectBtn->gameObject())->SetAnchoredPosition({0, -100});
+  // A glint now and then over the video button: the reward worth a look.
+  ParticleEffect* shine = celebrate::Effect("shine", tripleBtn->gameObject(), {0, 0}, 57);
+  effects::Shimmer(*shine, Color::white(), {290, 62}, 4, 66);
+  shine->gameObject()->SetActive(true);
   gm.tripleCollectLabel = triple;
   gm.collectLabel = single;
   Ref<gameManager> manager = &gm;
