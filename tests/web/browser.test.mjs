@@ -418,6 +418,34 @@ test('plays level 1 of the game and keeps its progress across a reload', async (
     assert.equal(await probe('game.level'), '2', 'the reloaded page is on level 2');
     assert.match(await probe('game.levelLabel'), /2$/);
     assert.equal(Number(await probe('game.money')), money, 'the money came back');
+
+    // The reports went to events.jsonl in the same IndexedDB folder, in the order sent; the
+    // reloaded page's first records follow once its asynchronous sync has run.
+    const readEvents = () => page.evaluate(() => new Promise((resolve, reject) => {
+      const open = indexedDB.open('/data');
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/data/events.jsonl');
+        get.onsuccess = () => resolve(get.result ? new TextDecoder().decode(get.result.contents) : '');
+        get.onerror = () => reject(get.error);
+      };
+    }));
+    let records = [];
+    for (let waited = 0; waited <= 15000; waited += 500) {
+      records = (await readEvents()).split('\n').filter((l) => l).map((l) => JSON.parse(l));
+      if (new Set(records.map((r) => r.run)).size >= 2) break;
+      await page.waitForTimeout(500);
+    }
+    assert.equal(new Set(records.map((r) => r.run)).size, 2, 'one run id per page load');
+    const brief = records.map((r) => `${r.type} ${r.name} ${r.label}`);
+    const order = ['custom L_1 关卡1', 'progression Level 1 start', 'progression Level 1 complete',
+      'custom um_ plus_game_level_game_status 1', 'level_finish L_1 ', 'custom L_2 关卡2'];
+    let at = -1;
+    for (const step of order) {
+      const next = brief.indexOf(step, at + 1);
+      assert.ok(next > at, `events.jsonl has "${step}" after the records before it:\n${brief.join('\n')}`);
+      at = next;
+    }
     assert.ok(!lines.some((l) => l.startsWith('pageerror')), lines.join('\n'));
     await page.close();
   } finally {
