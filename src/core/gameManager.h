@@ -146,6 +146,12 @@ class gameManager : public Component {
   bool IsAdReady(const std::string& Adname, GameObject* go);
   void clickMoreGame();
   void openStoreForRating(bool param);
+  // The mystery box's open button, and the doubled prize once its video succeeded: the
+  // first call opens the box (its open clip pays the gems), later ones pay them again.
+  void playMysteryBoxAnimation();
+  // Hands the shown cone with its cream and decoration to the customer's hand (tagged
+  // "hand"), at the frame the customer's clip closes the hand.
+  void pickup();
 
  protected:
   void Awake() override;

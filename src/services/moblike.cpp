@@ -91,8 +91,7 @@ void moblike::CallBack1(bool isTrue) {
 void moblike::CallBack2(bool isTrue) {
   LogIsTrue(isTrue);
   if (!isTrue) return;
-  // Seam: the mystery box's reward (gameManager::playMysteryBoxAnimation) arrives with the
-  // mystery box; until then a successful video here grants nothing.
+  if (gameManager* gm = gameManagerScript.get()) gm->playMysteryBoxAnimation();
 }
 
 void moblike::CallBack3(bool isTrue) {
