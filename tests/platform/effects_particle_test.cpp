@@ -214,6 +214,36 @@ TEST(ParticleEffect, InTheWorldEachEffectIsOneDrawCallWhateverItsParticles) {
   EXPECT_EQ(frame().drawCalls, empty.drawCalls);
 }
 
+TEST(ParticleEffect, AWorldEffectsBufferGoesWithIt) {
+  auto g = NullRenderer();
+  Engine engine;
+  GameObject* cam = GameObject::Create("camera");
+  cam->transform().SetPosition({0, 0, -50});
+  cam->AddComponent<Camera>();
+  auto frame = [&] {
+    engine.tick(1.0f / 60);
+    g->RenderFrame();
+    return g->device().memory().bufferBytes;
+  };
+  frame();
+  const std::size_t before = frame();
+  GameObject* o = GameObject::Create("sparkles");
+  auto* fx = o->AddComponent<ParticleEffect>();
+  fx->burst = 300;
+  fx->maxParticles = 300;
+  const std::size_t vertices = 300 * 4 * sizeof(WorldQuadVertex);
+  const std::size_t drawing = frame();
+  EXPECT_GE(drawing, before + vertices) << "its own vertex buffer (and the shared quad indices)";
+  frame();
+  EXPECT_EQ(frame(), drawing) << "rewritten in place frame after frame";
+  o->SetActive(false);
+  EXPECT_EQ(frame(), drawing - vertices) << "hidden, it gives its buffer back";
+  o->SetActive(true);
+  EXPECT_EQ(frame(), drawing);
+  DestroyImmediate(o);
+  EXPECT_EQ(frame(), drawing - vertices);
+}
+
 TEST(ParticleEffect, InACanvasItDrawsBetweenItsSiblingsInOneRun) {
   auto g = NullRenderer();
   Engine engine;
