@@ -333,6 +333,34 @@ std::optional<DispenserTuning> ReadDispenser(std::string_view text, std::string_
   return t;
 }
 
+std::optional<WheelTable> ReadWheel(std::string_view text, std::string_view file, std::vector<ConfigProblem>& problems) {
+  Reader r(file, problems);
+  auto doc = r.Document(text);
+  const json* list = doc ? r.Records(*doc, "sectors") : nullptr;
+  WheelTable t;
+  if (doc) r.IntList(*doc, "rewardCount", t.rewardCount);
+  if (!list) return doc ? std::optional<WheelTable>(t) : std::nullopt;
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    const json& s = (*list)[i];
+    r.SetRecord(ConfigValidator::SectorRecord(i));
+    WheelSector& sector = t.sectors.emplace_back();
+    if (!r.IsRecord(s)) continue;
+    r.Float(s, "Angel1", sector.settings.Angel1);
+    r.Float(s, "Angel2", sector.settings.Angel2);
+    r.Float(s, "Prop", sector.settings.Prop);
+    int type = 0;
+    if (r.Int(s, "RewardType", type)) {
+      if (type < 0 || type >= kLuckyDrawRewardTypes)
+        r.Problem("RewardType", "prize type " + std::to_string(type) + " is not one of 0 to " +
+                                    std::to_string(kLuckyDrawRewardTypes - 1) + " (0–4 gems, 5 the epic cone)");
+      else
+        sector.settings.RewardType = static_cast<LuckyDrawRewardType>(type);
+    }
+    r.Colour(s, "color", sector.color);
+  }
+  return t;
+}
+
 // The single-file functions: every problem logged, nothing returned if there was one.
 template <class T>
 T Checked(const std::vector<ConfigProblem>& problems, T value) {
@@ -360,7 +388,8 @@ bool Follows(const ConfigProblem& check, std::span<const ConfigProblem> read) {
 int FileRank(const std::string& file) {
   const char* const order[] = {ConfigLoader::kFlavorsFile,        ConfigLoader::kLevelsFile,
                                ConfigLoader::kLevelsHuaweiSdFile, ConfigLoader::kIceCreamsFile,
-                               ConfigLoader::kConesFile,          ConfigLoader::kDispenserFile};
+                               ConfigLoader::kConesFile,          ConfigLoader::kDispenserFile,
+                               ConfigLoader::kWheelFile};
   const int n = static_cast<int>(std::size(order));
   for (int i = 0; i < n; ++i)
     if (file == order[i]) return i;
@@ -405,6 +434,15 @@ DesignerDataResult ConfigLoader::ParseDesignerData(const DesignerTexts& texts) {
     tuning = ReadDispenser(*texts.dispenser, kDispenserFile, problems);
   }
 
+  std::optional<WheelTable> wheel;
+  const bool wheelBuiltIn = !texts.wheel;
+  if (wheelBuiltIn) {
+    Log::Warning(std::string(kWheelFile) + " is absent; using the built-in wheel");
+    wheel = WheelTable::BuiltIn();
+  } else {
+    wheel = ReadWheel(*texts.wheel, kWheelFile, problems);
+  }
+
   ConfigValidator::Input in;
   in.flavors = data.flavors.get();
   in.levels = data.levels.get();
@@ -413,12 +451,15 @@ DesignerDataResult ConfigLoader::ParseDesignerData(const DesignerTexts& texts) {
   in.cones = data.cones.get();
   in.dispenser = tuning ? &*tuning : nullptr;
   in.dispenserBuiltIn = builtIn;
+  in.wheel = wheel ? &*wheel : nullptr;
+  in.wheelBuiltIn = wheelBuiltIn;
   const std::vector<ConfigProblem> read = problems;
   in.known = read;
   for (ConfigProblem& p : ConfigValidator::Check(in))
     if (!Follows(p, read)) problems.push_back(std::move(p));
   if (problems.empty()) {
     data.dispenser = *tuning;
+    data.wheel = std::move(*wheel);
     return DesignerDataResult::Accepted(std::move(data));
   }
   std::stable_sort(problems.begin(), problems.end(),
@@ -437,6 +478,7 @@ DesignerDataResult ConfigLoader::LoadDesignerData() {
   texts.dispenser = Files::ReadAssetText(kDispenserFile);
   texts.levelsHuaweiSd = Files::ReadAssetText(kLevelsHuaweiSdFile);
   texts.cones = Files::ReadAssetText(kConesFile);
+  texts.wheel = Files::ReadAssetText(kWheelFile);
   return ParseDesignerData(texts);
 }
 
@@ -482,6 +524,12 @@ std::shared_ptr<iceCreamConfig> ConfigLoader::LoadIceCreams() {
   auto text = Read(kIceCreamsFile);
   return text ? ParseIceCreams(*text, kIceCreamsFile) : nullptr;
 }
+std::optional<WheelTable> ConfigLoader::ParseWheel(std::string_view text, std::string_view source) {
+  std::vector<ConfigProblem> problems;
+  auto t = ReadWheel(text, source, problems);
+  return Checked(problems, std::move(t));
+}
+
 DispenserTuning ConfigLoader::LoadDispenser() {
   auto text = Read(kDispenserFile);
   if (auto t = text ? ParseDispenser(*text, kDispenserFile) : std::nullopt) return *t;

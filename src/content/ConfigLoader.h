@@ -7,8 +7,8 @@
 // ConfigValidator checks them together, and any problem — a syntax error, a missing or
 // mistyped field, a number out of bounds, an index past another file's list — refuses
 // the whole set with every problem found, each logged as one error line naming the
-// file, the record and the field. Only an absent dispenser file falls back, on the
-// built-in values (with a warning).
+// file, the record and the field. Only an absent dispenser or wheel file falls back, on
+// the built-in values (with a warning).
 //
 // The single-file functions report parse errors the same way (one line each) and yield
 // null, or the built-in tuning; they do not check bounds or references.
@@ -19,6 +19,7 @@
 
 #include "content/DesignerDataResult.h"
 #include "content/DispenserTuning.h"
+#include "content/WheelTable.h"
 #include "core/config/coneConfig.h"
 #include "core/config/flavorConfig.h"
 #include "core/config/iceCreamConfig.h"
@@ -36,10 +37,11 @@ class ConfigLoader {
   static constexpr const char* kLevelsHuaweiSdFile = "config/levelsHuaweiSd.json";
   static constexpr const char* kLevelsHuaweiSdResource = "levelConfigHuaweiSd";
   static constexpr const char* kConesFile = "config/cones.json";
+  static constexpr const char* kWheelFile = "config/wheel.json";
 
   // The text of each designer file; nullopt for a file that is absent.
   struct DesignerTexts {
-    std::optional<std::string> flavors, levels, iceCreams, dispenser, levelsHuaweiSd, cones;
+    std::optional<std::string> flavors, levels, iceCreams, dispenser, levelsHuaweiSd, cones, wheel;
   };
   static DesignerDataResult ParseDesignerData(const DesignerTexts& texts);
   static DesignerDataResult LoadDesignerData();
@@ -50,6 +52,7 @@ class ConfigLoader {
   static std::shared_ptr<iceCreamConfig> ParseIceCreams(std::string_view text, std::string_view source = "iceCreams");
   static std::optional<DispenserTuning> ParseDispenser(std::string_view text, std::string_view source = "dispenser");
   static std::shared_ptr<coneConfig> ParseCones(std::string_view text, std::string_view source = "cones");
+  static std::optional<WheelTable> ParseWheel(std::string_view text, std::string_view source = "wheel");
 
   static std::shared_ptr<flavorConfig> LoadFlavors();
   static std::shared_ptr<levelConfig> LoadLevels();

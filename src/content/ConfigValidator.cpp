@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 #include "content/ConeCatalog.h"
 #include "content/ConeModel.h"
@@ -367,7 +368,57 @@ void CheckDispenser(const DispenserTuning& t, bool builtIn, std::initializer_lis
   }
 }
 
+// The wheel: at least three sectors (the first spin lands on the third), thresholds
+// rising within 0 to 100 so every sector can be drawn, pointer ranges inside one turn
+// that do not overlap (each sector is its own slice of the wheel), a gem amount per
+// prize type.
+void CheckWheel(const WheelTable& t, bool builtIn, std::vector<ConfigProblem>& out) {
+  FileCheck check(ConfigLoader::kWheelFile, out);
+  const std::string file = builtIn ? ConfigValidator::kBuiltInDispenser : "";
+  if (t.sectors.size() < 3)
+    check.Problem(file, "sectors", Count(t.sectors.size(), "sector", "sectors") +
+                                       "; the wheel needs at least 3 (the first spin lands on the third)");
+  float previous = 0;
+  for (std::size_t i = 0; i < t.sectors.size(); ++i) {
+    const LuckyDrawSettings& s = t.sectors[i].settings;
+    const std::string rec = ConfigValidator::SectorRecord(i);
+    bool anglesOk = true;
+    for (const auto& [name, v] : {std::pair<const char*, float>{"Angel1", s.Angel1}, {"Angel2", s.Angel2}})
+      if (!std::isfinite(v) || v < 0 || v > 360) {
+        check.Problem(rec, name, Number(v) + " is outside 0 to 360 (one turn of the pointer)");
+        anglesOk = false;
+      }
+    if (anglesOk && s.Angel1 > s.Angel2)
+      check.Problem(rec, "Angel2", Number(s.Angel2) + " is below Angel1 " + Number(s.Angel1));
+    if (!std::isfinite(s.Prop) || s.Prop <= 0 || s.Prop > 100)
+      check.Problem(rec, "Prop", Number(s.Prop) + " is outside the thresholds above 0 up to 100 (percent)");
+    else if (i > 0 && s.Prop <= previous)
+      check.Problem(rec, "Prop",
+                    Number(s.Prop) + " does not rise above the previous sector's " + Number(previous) +
+                        "; this sector could never be drawn");
+    if (std::isfinite(s.Prop)) previous = std::max(previous, s.Prop);
+    check.Colour(rec, "color", t.sectors[i].color);
+    for (std::size_t j = 0; j < i; ++j) {
+      const LuckyDrawSettings& o = t.sectors[j].settings;
+      if (anglesOk && s.Angel1 < o.Angel2 && o.Angel1 < s.Angel2)
+        check.Problem(rec, "Angel1",
+                      "the range " + Number(s.Angel1) + " to " + Number(s.Angel2) + " overlaps " +
+                          ConfigValidator::SectorRecord(j) + "'s " + Number(o.Angel1) + " to " + Number(o.Angel2));
+    }
+  }
+  if (t.rewardCount.size() != static_cast<std::size_t>(kLuckyDrawRewardTypes))
+    check.Problem(file, "rewardCount",
+                  Count(t.rewardCount.size(), "amount", "amounts") + "; want one per prize type (" +
+                      std::to_string(kLuckyDrawRewardTypes) + ")");
+  for (std::size_t i = 0; i < t.rewardCount.size(); ++i)
+    if (t.rewardCount[i] <= 0 || t.rewardCount[i] > 1000000)
+      check.Problem(file, Indexed("rewardCount", i),
+                    std::to_string(t.rewardCount[i]) + " gems is outside 1 to 1000000");
+}
+
 }  // namespace
+
+std::string ConfigValidator::SectorRecord(std::size_t index) { return Indexed("sectors", index); }
 
 std::string ConfigValidator::FlavorRecord(std::size_t index, std::string_view name) {
   std::string s = Indexed("flavorData", index);
@@ -422,6 +473,7 @@ std::vector<ConfigProblem> ConfigValidator::Check(const Input& in, int tapCount)
   if (in.shapes) CheckShapes(*in.shapes, out);
   if (in.cones) CheckCones(*in.cones, out);
   if (in.dispenser) CheckDispenser(*in.dispenser, in.dispenserBuiltIn, {in.levels, in.levelsHuaweiSd}, in.shapes, out);
+  if (in.wheel) CheckWheel(*in.wheel, in.wheelBuiltIn, out);
   return out;
 }
 

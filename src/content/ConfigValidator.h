@@ -14,6 +14,7 @@
 
 #include "content/ConfigProblem.h"
 #include "content/DispenserTuning.h"
+#include "content/WheelTable.h"
 #include "core/CreamDispenser.h"
 #include "core/config/coneConfig.h"
 #include "core/config/flavorConfig.h"
@@ -35,6 +36,8 @@ class ConfigValidator {
     const DispenserTuning* dispenser = nullptr;
     // The dispenser values are the built-in ones: its file is absent.
     bool dispenserBuiltIn = false;
+    const WheelTable* wheel = nullptr;
+    bool wheelBuiltIn = false;  // its file is absent
     // Problems already found in reading the files: a comparison with a record that has
     // one would only repeat it.
     std::span<const ConfigProblem> known;
@@ -49,6 +52,8 @@ class ConfigValidator {
   static std::string ConeRecord(std::size_t index, std::string_view name);
   // A wall outline of config/cones.json: "profiles \"cup\"".
   static std::string ProfileRecord(std::string_view name);
+  // A wheel sector of config/wheel.json: "sectors[2]".
+  static std::string SectorRecord(std::size_t index);
   // The record of the built-in dispenser values.
   static constexpr const char* kBuiltInDispenser = "built-in values (the file is absent)";
 };

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "content/DispenserTuning.h"
+#include "content/WheelTable.h"
 #include "core/config/coneConfig.h"
 #include "core/config/flavorConfig.h"
 #include "core/config/iceCreamConfig.h"
@@ -23,6 +24,7 @@ struct DesignerData {
   std::shared_ptr<iceCreamConfig> shapes;
   std::shared_ptr<coneConfig> cones;
   DispenserTuning dispenser;
+  WheelTable wheel;
 };
 
 // The "huaweisd" channel swaps iceCreams[k] with iceCreams[kHuaweiSdSwapOffset + k] for

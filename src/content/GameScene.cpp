@@ -11,6 +11,7 @@
 #include "content/GameProbes.h"
 #include "content/MeshRecordingWiring.h"
 #include "content/ShopPanel.h"
+#include "content/WheelPanel.h"
 #include "core/CreamDispenser.h"
 #include "core/gameManager.h"
 #include "flow/LevelFlow.h"
@@ -87,6 +88,7 @@ void BuildGame() {
   archive->SetScreens(std::make_shared<AlbumScreens>());
   gm.ports.archive = archive;
   WireShop(scene);
+  WireWheel(scene);
   managerObj->SetActive(true);
   GameProbes::Install(gm);
   AutoplayBot::Install(gm);

@@ -11,6 +11,7 @@
 #include "content/GameLook.h"
 #include "content/GameScene.h"
 #include "content/ShopPanel.h"
+#include "content/WheelPanel.h"
 #include "core/gameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/UiBuild.h"
@@ -96,17 +97,6 @@ void BuildMysteryBox(GameScene& scene, GameObject* canvas) {
   gm.mysteryBoxPanel = box;
 }
 
-void BuildProps(GameScene& scene, GameObject* canvas) {
-  gameManager& gm = scene.gm;
-  GameObject* props = gameui::Popup("beforeGamePropPanel", canvas, scene.icons, "道具", kShort);
-  GameObject* content = gameui::PopupContent(props);
-  RectTransform* contain = ui::CreateRect("propContain", content, {760, 520});
-  Place(contain->gameObject(), {0.5f, 1}, {0, -30});
-  gm.propContain = contain->gameObject();
-  ClosesPanel(BottomButton(scene, content, "skip", look::kPrimary, "开始", Icon::Count), props);
-  gm.beforeGamePropPanel = props;
-}
-
 void BuildDecoration(GameScene& scene, GameObject* canvas) {
   gameManager& gm = scene.gm;
   GameObject* decoration = gameui::Popup("decorationPanel", canvas, scene.icons, "装饰", kShort);
@@ -117,18 +107,13 @@ void BuildDecoration(GameScene& scene, GameObject* canvas) {
   gm.framePanel = frame;
 }
 
-void BuildWheel(GameScene& scene, GameObject* canvas) {
-  GameObject* wheel = gameui::Popup("objSpinPanel", canvas, scene.icons, "幸运转盘", kTall);
-  scene.gm.objSpinPanel = wheel;
-}
-
 }  // namespace
 
 void BuildMetaPanels(GameScene& scene) {
   BuildShopPanel(scene, scene.canvas);
-  BuildWheel(scene, scene.canvas);
+  BuildWheelPanel(scene, scene.canvas);
   BuildMysteryBox(scene, scene.canvas);
-  BuildProps(scene, scene.canvas);
+  BuildPropPanel(scene, scene.canvas);
   BuildAlbumPanels(scene);
   BuildDecoration(scene, scene.canvas);
 }

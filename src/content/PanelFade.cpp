@@ -31,7 +31,7 @@ void PanelFade::Close() {
   group->interactable = false;
   Ref<GameObject> self = gameObject();
   Ref<OpacityGroup> faded = group;
-  fade_ = Tweens::FadeTo(*group, 0.0f, kCloseSeconds).SetEase(Ease::OutQuad).OnComplete([self, faded] {
+  fade_ = Tweens::FadeTo(*group, 0.0f, kCloseSeconds).SetEase(Ease::OutQuad).SetUpdate(unscaledTime).OnComplete([self, faded] {
     if (OpacityGroup* g = faded.get()) g->interactable = true;
     if (GameObject* panel = self.get()) panel->SetActive(false);
   });

@@ -11,6 +11,8 @@ class PanelFade final : public Component {
 
  public:
   static constexpr float kCloseSeconds = 0.15f;
+  // Fades on unscaled time: a panel closed while the game is paused still goes.
+  bool unscaledTime = false;
 
   // Shows the panel (a no-op when it is already shown and not closing).
   void Open();

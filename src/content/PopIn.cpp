@@ -7,7 +7,7 @@ namespace ss {
 void PopIn::OnEnable() {
   Transform& t = transform();
   t.SetLocalScale(Vector3(from, from, 1));
-  pop_ = Tweens::Scale(t, Vector3::one(), duration).SetEase(Ease::OutBack, overshoot);
+  pop_ = Tweens::Scale(t, Vector3::one(), duration).SetEase(Ease::OutBack, overshoot).SetUpdate(unscaledTime);
 }
 
 void PopIn::OnDisable() {

@@ -13,6 +13,8 @@ class PopIn final : public Component {
   float from = 0.6f;
   float duration = 0.25f;
   float overshoot = kDefaultOvershoot;  // larger punches harder
+  // Runs on unscaled time: a panel shown while the game is paused still pops.
+  bool unscaledTime = false;
 
  protected:
   void OnEnable() override;
