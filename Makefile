@@ -56,8 +56,9 @@ serve-web: web
 # A headless run of the game that plays three levels by itself from a first launch: a
 # picture of each screen (home, pouring, match panel, finishing) and of every finished ice
 # cream, the last frame and the report of what it played, the sheet of the shop's 36
-# cone pictures (cones.png) and the album listing the three creations (album.png), in
-# build/demo.
+# cone pictures (cones.png), the album listing the three creations (album.png), the shop's
+# four pages with every cone unlocked (shop-page-N.png) and the counter after three shop
+# upgrades (shop-upgrades.png), in build/demo.
 DEMO_DIR := build/demo
 demo: release
 	rm -rf $(DEMO_DIR) && mkdir -p $(DEMO_DIR)
@@ -75,7 +76,28 @@ demo: release
 	  $(DEMO_DIR)/album-publisher.json
 	./build/release/softserve --headless --data-dir $(DEMO_DIR)/data --frames 90 --fixed-dt 0.0166667 \
 	  --publisher $(DEMO_DIR)/album-publisher.json --input $(DEMO_DIR)/open-album.json --screenshot $(DEMO_DIR)/album.png
-	@echo "demo: pictures, cones.png, album.png and report.json in $(DEMO_DIR)"
+	@# The shop from a save with every cone unlocked (the galaxy cone equipped, so it opens on
+	@# the epic page): the shop button (975, 536) opens it and each page dot (y 1274) turns
+	@# to its page, pictured once settled; then, in the same save, the shop upgrade (201, 1358)
+	@# is bought three times and the counter pictured with its three new pieces.
+	rm -rf $(DEMO_DIR)/shop-data
+	./build/release/softserve-cones --unlock-all --equip 20 --money 5000 --gem 1200 --data-dir $(DEMO_DIR)/shop-data
+	printf '%s' '{"events":[{"frame":20,"type":"down","x":975,"y":536},{"frame":21,"type":"up","x":975,"y":536},'\
+	'{"frame":55,"type":"down","x":444,"y":1274},{"frame":56,"type":"up","x":444,"y":1274},'\
+	'{"frame":85,"type":"down","x":508,"y":1274},{"frame":86,"type":"up","x":508,"y":1274},'\
+	'{"frame":115,"type":"down","x":572,"y":1274},{"frame":116,"type":"up","x":572,"y":1274},'\
+	'{"frame":145,"type":"down","x":636,"y":1274},{"frame":146,"type":"up","x":636,"y":1274}]}' > $(DEMO_DIR)/shop-pages.json
+	./build/release/softserve --headless --data-dir $(DEMO_DIR)/shop-data --frames 176 --fixed-dt 0.0166667 \
+	  --publisher $(DEMO_DIR)/album-publisher.json --input $(DEMO_DIR)/shop-pages.json \
+	  --shot 80:$(DEMO_DIR)/shop-page-1.png --shot 110:$(DEMO_DIR)/shop-page-2.png \
+	  --shot 140:$(DEMO_DIR)/shop-page-3.png --shot 175:$(DEMO_DIR)/shop-page-4.png
+	printf '%s' '{"events":[{"frame":30,"type":"down","x":201,"y":1358},{"frame":31,"type":"up","x":201,"y":1358},'\
+	'{"frame":60,"type":"down","x":201,"y":1358},{"frame":61,"type":"up","x":201,"y":1358},'\
+	'{"frame":90,"type":"down","x":201,"y":1358},{"frame":91,"type":"up","x":201,"y":1358}]}' > $(DEMO_DIR)/shop-upgrades.json
+	./build/release/softserve --headless --data-dir $(DEMO_DIR)/shop-data --frames 130 --fixed-dt 0.0166667 \
+	  --publisher $(DEMO_DIR)/album-publisher.json --input $(DEMO_DIR)/shop-upgrades.json \
+	  --screenshot $(DEMO_DIR)/shop-upgrades.png
+	@echo "demo: pictures, cones.png, album.png, shop-page-1..4.png, shop-upgrades.png and report.json in $(DEMO_DIR)"
 
 bench: release
 	bash scripts/run-bench

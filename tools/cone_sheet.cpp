@@ -3,8 +3,10 @@
 //   softserve-cones --sheet FILE.png [--data-dir DIR] [--assets DIR]
 //       renders (or reads the cache of) the 36 pictures and writes them, named by tier,
 //       on the shop's card colour; needs headless GL (the null device gives placeholders)
-//   softserve-cones --equip ID --data-dir DIR
-//       stores "equippedCone" = ID (and ID among "unlockedCones") in DIR's save store
+//   softserve-cones [--equip ID] [--unlock-all] [--bg N] [--money X] [--gem X] --data-dir DIR
+//       stores in DIR's save store (after the first launch's defaults when the game has not
+//       run there yet): "equippedCone" = ID (and ID among "unlockedCones"), every cone
+//       among "unlockedCones", N shop upgrades bought, the balances
 // Exit status 2 for a bad argument, refused designer data or a file that cannot be written.
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include "content/ConePictures.h"
 #include "content/ConfigLoader.h"
 #include "content/GameLook.h"
+#include "persistence/SaveKeys.h"
 #include "platform/files/Files.h"
 #include "platform/gl/DeviceFactory.h"
 #include "platform/render/Graphics.h"
@@ -26,7 +29,7 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: softserve-cones --sheet FILE.png [--data-dir DIR] [--assets DIR]\n"
-               "       softserve-cones --equip ID --data-dir DIR\n");
+               "       softserve-cones [--equip ID] [--unlock-all] [--bg N] [--money X] [--gem X] --data-dir DIR\n");
   return 2;
 }
 
@@ -56,11 +59,20 @@ ss::Texture2D Sheet(const ss::Texture2D& atlas) {
   return sheet;
 }
 
+// A whole number in [lo, hi], or false.
+bool Whole(const char* text, long lo, long hi, long& out) {
+  char* end = nullptr;
+  out = std::strtol(text, &end, 10);
+  return end && end != text && !*end && out >= lo && out <= hi;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string sheetFile, dataDir;
   int equip = -1;
+  bool unlockAll = false;
+  long bg = -1, money = -1, gem = -1;
   for (int i = 1; i < argc; ++i) {
     const bool more = i + 1 < argc;
     if (!std::strcmp(argv[i], "--sheet") && more) {
@@ -74,19 +86,40 @@ int main(int argc, char** argv) {
       const long id = std::strtol(argv[++i], &end, 10);
       if (!end || *end || id < 0 || id >= ss::ConePictures::kCells) return Usage();
       equip = static_cast<int>(id);
+    } else if (!std::strcmp(argv[i], "--unlock-all")) {
+      unlockAll = true;
+    } else if (!std::strcmp(argv[i], "--bg") && more) {
+      if (!Whole(argv[++i], 0, 1000, bg)) return Usage();
+    } else if (!std::strcmp(argv[i], "--money") && more) {
+      if (!Whole(argv[++i], 0, 1000000000000L, money)) return Usage();
+    } else if (!std::strcmp(argv[i], "--gem") && more) {
+      if (!Whole(argv[++i], 0, 1000000000000L, gem)) return Usage();
     } else {
       return Usage();
     }
   }
-  if (sheetFile.empty() == (equip < 0)) return Usage();
+  const bool saving = equip >= 0 || unlockAll || bg >= 0 || money >= 0 || gem >= 0;
+  if (sheetFile.empty() == !saving) return Usage();
   if (!dataDir.empty()) ss::Files::SetDataDir(dataDir);
 
-  if (equip >= 0) {
+  if (saving) {
     if (dataDir.empty()) return Usage();
     ss::SaveStore& store = ss::SaveStore::Default();
-    std::vector<std::int32_t> unlocked = store.LoadIntList("unlockedCones").value_or(std::vector<std::int32_t>{0});
-    if (std::find(unlocked.begin(), unlocked.end(), equip) == unlocked.end()) unlocked.push_back(equip);
-    const bool ok = store.SaveIntList("unlockedCones", unlocked) && store.SaveInt("equippedCone", equip);
+    // A save made before the game's first launch has that launch's defaults first, or the
+    // game would lay its first-launch list over the cones stored here.
+    ss::SaveKeys(store).RunFirstLaunch();
+    std::vector<std::int32_t> unlocked = ss::SaveKeys(store).UnlockedCones();
+    auto add = [&unlocked](int id) {
+      if (std::find(unlocked.begin(), unlocked.end(), id) == unlocked.end()) unlocked.push_back(id);
+    };
+    if (unlockAll)
+      for (int id = 0; id < ss::ConePictures::kCells; ++id) add(id);
+    if (equip >= 0) add(equip);
+    bool ok = store.SaveIntList("unlockedCones", unlocked);
+    if (equip >= 0) ok = store.SaveInt("equippedCone", equip) && ok;
+    if (bg >= 0) ok = store.SaveInt("bg", static_cast<std::int32_t>(bg)) && ok;
+    if (money >= 0) ok = store.SaveDouble("money", static_cast<double>(money)) && ok;
+    if (gem >= 0) ok = store.SaveDouble("gem", static_cast<double>(gem)) && ok;
     ss::SaveStore::ResetDefault();
     if (!ok) std::fprintf(stderr, "softserve-cones: could not write the save store in %s\n", dataDir.c_str());
     return ok ? 0 : 2;

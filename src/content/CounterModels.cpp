@@ -10,6 +10,7 @@
 #include "content/GameLook.h"
 #include "content/GameScene.h"
 #include "content/GameWorld.h"
+#include "content/ShopDressing.h"
 #include "core/gameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/math/Mathf.h"
@@ -111,112 +112,6 @@ void BuildCounter(GameObject* shop) {
   BuildConeStand(shop);
 }
 
-// --- the dressing, one piece per shop upgrade (all hidden until bought) ---
-
-GameObject* Plant(GameObject* parent) {
-  auto* plant = GameObject::Create("plant", parent);
-  plant->transform().SetPosition({-10.5f, look::kCounterTopY + 0.6f, 4});
-  Model("pot",
-        Primitives::Lathe({{0, 0}, {1.3f, 0}, {1.7f, 2.6f}, {1.7f, 2.6f}, {1.9f, 2.8f}, {1.9f, 3.2f}, {0, 3.2f}}, 28,
-                          "pot"),
-        Color::Hex("F4A582"), plant);
-  const Vector3 leaves[] = {{0, 4.6f, 0}, {-1.1f, 4.0f, 0.2f}, {1.1f, 4.1f, -0.2f}, {0.2f, 5.6f, 0.1f}};
-  auto leaf = Primitives::Sphere(1.3f, 20, 12);
-  for (const Vector3& at : leaves) {
-    auto* l = Model("leaf", leaf, Color::Hex("7CC79A"), plant);
-    l->transform().SetLocalPosition(at);
-    l->transform().SetLocalScale({1, 1.25f, 1});
-  }
-  return plant;
-}
-
-GameObject* Lamp(GameObject* parent) {
-  auto* lamp = GameObject::Create("lamp", parent);
-  lamp->transform().SetPosition({-9, 20, 14});
-  auto* cord = Model("cord", Primitives::Cylinder(0.08f, 14, 8), look::kTextOnLight, lamp);
-  cord->transform().SetLocalPosition({0, 7, 0});
-  Model("shade",
-        Primitives::Lathe({{0, 0.2f}, {2.4f, -1.6f}, {2.4f, -1.6f}, {2.2f, -1.8f}, {0.2f, -0.2f}}, 32, "lampShade"),
-        look::kAwning, lamp);
-  auto* bulb = Model("bulb", Primitives::Sphere(0.7f, 16, 10), Color::Hex("FFF3C4"), lamp, ShaderKind::Unlit);
-  bulb->transform().SetLocalPosition({0, -1.3f, 0});
-  return lamp;
-}
-
-GameObject* MenuBoard(GameObject* parent) {
-  auto* board = GameObject::Create("menuBoard", parent);
-  board->transform().SetPosition({-15.5f, 13, kWallZ - 0.8f});
-  Model("frame", Primitives::Box({6.4f, 8.4f, 0.4f}), Color::Hex("C9A27E"), board);
-  auto* slate = Model("slate", Primitives::Box({5.6f, 7.6f, 0.3f}), Color::Hex("4E4A52"), board);
-  slate->transform().SetLocalPosition({0, 0, -0.12f});
-  const Color rows[] = {Color::Hex("FF9EB5"), Color::Hex("FFF3D6"), Color::Hex("B5D99C"), Color::Hex("8E9BE0")};
-  for (int i = 0; i < 4; ++i) {
-    auto* dot = Model("dot", Primitives::Sphere(0.35f, 12, 8), rows[i], board, ShaderKind::Unlit);
-    dot->transform().SetLocalPosition({-1.9f, 2.4f - 1.6f * static_cast<float>(i), -0.35f});
-    auto* line = Model("line", Primitives::Box({2.8f, 0.3f, 0.1f}), Color::Hex("F2EDE6"), board, ShaderKind::Unlit);
-    line->transform().SetLocalPosition({0.5f, 2.4f - 1.6f * static_cast<float>(i), -0.3f});
-  }
-  return board;
-}
-
-GameObject* Bunting(GameObject* parent) {
-  auto* bunting = GameObject::Create("bunting", parent);
-  bunting->transform().SetPosition({0, 23, 24});
-  const Color flags[] = {look::kAwning, Color::white(), look::kCounterFront, look::kMoney};
-  auto flag = Primitives::Lathe({{0, -2.2f}, {1.1f, 0}, {0, 0}}, 3, "flag");
-  const int count = 11;
-  for (int i = 0; i < count; ++i) {
-    const float x = (static_cast<float>(i) - (count - 1) * 0.5f) * 2.8f;
-    const float sag = 0.05f * x * x * 0.15f;
-    auto* f = Model("flag", flag, flags[i % 4], bunting);
-    f->transform().SetLocalPosition({x, sag - 0.2f, 0});
-    f->transform().SetLocalScale({1, 1, 0.25f});
-  }
-  auto* string = Model("string", Primitives::Cylinder(0.06f, 31, 6), look::kTextOnLight, bunting);
-  string->transform().SetLocalEulerAngles({0, 0, 90});
-  string->transform().SetLocalPosition({0, 0.4f, 0});
-  return bunting;
-}
-
-GameObject* NeonSign(GameObject* parent) {
-  // A soft-serve outline in glowing tubes on the wall right of the window.
-  auto* sign = GameObject::Create("neonSign", parent);
-  sign->transform().SetPosition({15.5f, 13, kWallZ - 0.8f});
-  const Color pink = Color::Hex("FF6FA8"), blue = Color::Hex("7FE3FF");
-  auto tube = [&](Vector3 a, Vector3 b, Color c) {
-    const Vector3 d = b - a;
-    auto* t = Model("tube", Primitives::Capsule(0.28f, d.magnitude() + 0.56f, 10, 4), c, sign, ShaderKind::Unlit);
-    t->transform().SetLocalPosition((a + b) * 0.5f);
-    t->transform().SetLocalRotation(Quaternion::FromToRotation(Vector3::up(), d));
-  };
-  tube({-1.6f, 0, 0}, {0, -4, 0}, blue);
-  tube({1.6f, 0, 0}, {0, -4, 0}, blue);
-  tube({-1.8f, 0.4f, 0}, {1.8f, 0.4f, 0}, pink);
-  tube({-1.3f, 1.5f, 0}, {1.3f, 1.5f, 0}, pink);
-  tube({-0.7f, 2.6f, 0}, {0.7f, 2.6f, 0}, pink);
-  tube({0, 2.7f, 0}, {0.3f, 3.6f, 0}, pink);
-  return sign;
-}
-
-GameObject* SprinkleJar(GameObject* parent) {
-  auto* jar = GameObject::Create("sprinkleJar", parent);
-  jar->transform().SetPosition({-6.8f, look::kCounterTopY + 0.6f, 9});
-  Model("glass", Primitives::Cylinder(1.3f, 3.4f, 24), Color::Hex("F6F3FF"), jar)
-      ->transform()
-      .SetLocalPosition({0, 1.7f, 0});
-  auto* lid = Model("lid", Primitives::Cylinder(1.4f, 0.6f, 24), look::kAwning, jar);
-  lid->transform().SetLocalPosition({0, 3.7f, 0});
-  const Color colours[] = {look::kPrimary, look::kSecondary, look::kMoney, look::kCounterFront, Color::Hex("C8A2E8")};
-  auto bit = Primitives::Capsule(0.12f, 0.6f, 6, 2);
-  for (int i = 0; i < 14; ++i) {
-    const float a = static_cast<float>(i) * 2.4f;
-    auto* s = Model("sprinkle", bit, colours[i % 5], jar);
-    s->transform().SetLocalPosition({std::cos(a) * 1.32f, 0.6f + 0.18f * static_cast<float>(i), std::sin(a) * 1.32f});
-    s->transform().SetLocalEulerAngles({0, a * 40, 60.0f + 20.0f * static_cast<float>(i % 3)});
-  }
-  return jar;
-}
-
 // --- customers ---
 
 struct Look {
@@ -289,8 +184,7 @@ void BuildStage(GameScene& scene) {
   BuildCounter(shop);
   gameManager& gm = scene.gm;
   gm.bgElements.clear();
-  for (GameObject* piece :
-       {Plant(shop), Lamp(shop), MenuBoard(shop), Bunting(shop), NeonSign(shop), SprinkleJar(shop)}) {
+  for (GameObject* piece : BuildShopDressing(shop, kWallZ)) {
     piece->SetActive(false);  // the shop's upgrades show them one by one
     gm.bgElements.push_back(piece);
   }

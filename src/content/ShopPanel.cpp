@@ -30,11 +30,11 @@ namespace {
 
 using gameui::Place;
 
-const Vector2 kCard{900, 1320};
+const Vector2 kCard{900, 1400};
 const Vector2 kItem{236, 246};
 const Vector2 kItemSpacing{30, 22};
 constexpr float kPicture = 176;
-constexpr float kPagesY = 100;
+constexpr float kPagesY = 140;
 constexpr float kPagesHeight = 790;
 constexpr int kPages = coneConfig::kTierCount;
 
@@ -170,7 +170,7 @@ void PageDots(GameObject* content, PageView& pages, shopManager& shop) {
 
 // The tier's name: a soft shadow copy under the coloured one.
 void TierTitle(GameObject* content, shopManager& shop) {
-  const Vector2 at{0, 548};
+  const Vector2 at{0, 588};
   Label* shadow = gameui::TextOnLight("tierShadow", content, "", 62, {520, 84}, at + Vector2{0, -5});
   shadow->color = look::kTextOnLight.WithAlpha(0.22f);
   Label* name = gameui::TextOnLight("tierName", content, "", 62, {520, 84}, at);
@@ -180,7 +180,7 @@ void TierTitle(GameObject* content, shopManager& shop) {
 // The shop's own gem balance (the counters sit under the panel while it is open).
 Label* GemBalance(GameScene& scene, GameObject* content) {
   Image* pill = ui::CreateImage("gemBalance", content, Mix(Color::white(), look::kGem, 0.12f), {200, 66},
-                                {300, 548}, ImageShape::RoundedRect, 33);
+                                {300, 588}, ImageShape::RoundedRect, 33);
   pill->raycastTarget = false;
   gameui::IconImage("gem", pill->gameObject(), scene.icons, Icon::Gem, {62, 62}, {-72, 2});
   Label* count = gameui::TextOnLight("count", pill->gameObject(), "0", 38, {130, 60}, {24, 0});
@@ -190,7 +190,7 @@ Label* GemBalance(GameScene& scene, GameObject* content) {
 
 // Under the pages: the price button, the epic page's hint, the note of a finished page.
 void PriceRow(GameScene& scene, GameObject* content, shopManager& shop) {
-  const float y = -430;
+  const float y = -400;
   Button* cost = gameui::PillButton("costBtn", content, look::kPrimary, {460, 124}, "", 56);
   RectOf(cost->gameObject())->SetAnchoredPosition({0, y});
   // The pill's label becomes the price with the gem left of it.
@@ -215,7 +215,12 @@ void PriceRow(GameScene& scene, GameObject* content, shopManager& shop) {
   tip->gameObject()->SetActive(false);
   shop.tipBtn = tip->gameObject();
 
-  Label* done = gameui::TextOnLight("pageDone", content, "本页甜筒已全部解锁", 40, {660, 70}, {0, y});
+  Image* done = ui::CreateImage("pageDone", content, Mix(Color::white(), kEquipped, 0.14f), {620, 112}, {0, y},
+                                ImageShape::RoundedRect, 56);
+  done->raycastTarget = false;
+  Image* tick = ui::CreateImage("check", done->gameObject(), kEquipped, {64, 64}, {-236, 0}, ImageShape::Circle);
+  gameui::IconImage("icon", tick->gameObject(), scene.icons, Icon::Check, {42, 42});
+  gameui::TextOnLight("text", done->gameObject(), "本页甜筒已全部解锁", 38, {480, 60}, {36, 0});
   done->gameObject()->SetActive(false);
   shop.pageDoneNote = done->gameObject();
 }
@@ -283,7 +288,7 @@ void BuildShopPanel(GameScene& scene, GameObject* canvas) {
   PriceRow(scene, content, *shop);
   Button* earn = gameui::PillButton("objEarnGemBtn", content, look::kSecondary, {420, 96}, "免费钻石", 40,
                                     &scene.icons, Icon::Video);
-  RectOf(earn->gameObject())->SetAnchoredPosition({0, -548});
+  RectOf(earn->gameObject())->SetAnchoredPosition({0, -540});
   Ref<gameManager> owner = &gm;
   earn->onClick.AddListener([owner] {
     if (gameManager* m = owner.get()) m->showRewardedAd("gems");
