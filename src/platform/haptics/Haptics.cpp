@@ -76,10 +76,11 @@ void BrowserHaptics::Play(HapticKind kind) {
 #ifdef __EMSCRIPTEN__
   auto p = PatternOf(kind);
   // The page may not allow vibration (no user gesture yet, a desktop browser): the call
-  // then returns false and nothing happens, which is what the game wants.
+  // then returns false and nothing happens, which is what the game wants. The script is
+  // tokenised as C++, so it avoids the strict operators (a formatter splits them).
   EM_ASM(
       {
-        if (typeof navigator != = 'undefined' && navigator.vibrate) {
+        if (typeof navigator == 'object' && navigator.vibrate) {
           var pattern = [];
           for (var i = 0; i < $1; ++i) pattern.push(HEAP32[($0 >> 2) + i]);
           try {
