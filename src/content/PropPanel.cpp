@@ -29,8 +29,6 @@ void BuildPropPanel(GameScene& scene, GameObject* canvas) {
                                 ImageShape::Circle);
   glow->softness = 80;
   glow->raycastTarget = false;
-  Image* stand = ui::CreateImage("stand", content, Color::Hex("FFF3D6"), {420, 70}, {0, 10}, ImageShape::RoundedRect, 35);
-  stand->raycastTarget = false;
   // The offered cone's picture is put here at scale 8; the holder brings it to the card.
   RectTransform* contain = ui::CreateRect("propContain", content, {10, 10}, {0, 200});
   const float fit = 400.0f / (176.0f * BeforeGameProps::kPictureScale);

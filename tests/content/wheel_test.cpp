@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "content/ConfigLoader.h"
+#include "content/GameLook.h"
 #include "content/GameScene.h"
 #include "content/WheelPanel.h"
 #include "core/CreamDispenser.h"
@@ -20,6 +21,7 @@
 #include "meta/shopManager.h"
 #include "platform/core/Random.h"
 #include "platform/store/DateTime.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -72,6 +74,11 @@ class WheelTest : public GameSceneTest {
     for (std::size_t i = 0; i < s.size(); ++i)
       if (static_cast<float>(r) < s[i].Prop) return static_cast<int>(i);
     return 0;
+  }
+
+  void HideMiniVideoNow() {
+    gm->HideMiniVideo();
+    ASSERT_FALSE(gm->miniVideo->activeSelf());
   }
 
   ShopFakes fakes;
@@ -362,6 +369,19 @@ TEST_F(WheelTest, TheHomeButtonBreathesWhileASpinIsAffordable) {
       EXPECT_EQ(gm->turnTableBtn->transform().localScale(), Vector3::one());
     }
   }
+}
+
+TEST_F(WheelTest, TheCountersComeOverThePanelAndTheMiniVideoBackWhenItCloses) {
+  fakes.InstallOn(*gm);
+  HideMiniVideoNow();
+  OpenWheel();
+  EXPECT_EQ(gm->starCanvas->sortingOrder, 1);
+  EXPECT_FALSE(gm->miniVideo->activeSelf());
+  Click(&gm->objSpinPanel->transform().Find("card/close")->gameObject());
+  TickSeconds(0.3f);
+  EXPECT_FALSE(gm->objSpinPanel->activeSelf());
+  EXPECT_TRUE(gm->miniVideo->activeSelf());
+  EXPECT_EQ(gm->starCanvas->sortingOrder, look::kCounterCanvasOrder);
 }
 
 class PropTest : public WheelTest {
