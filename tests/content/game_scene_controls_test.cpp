@@ -121,6 +121,8 @@ TEST_F(GameSceneTest, ButtonsOpenTheirPanelsAndThePanelsCloseThemselves) {
                          : c.opensFirst == std::string("decorationPanel") ? gm->decorationPanel.get()
                                                                           : gm->mysteryBoxPanel.get();
       host->SetActive(true);
+      // The mystery box shows its next button once the box has paid.
+      if (host == gm->mysteryBoxPanel.get()) gm->mysteryBoxNextBtn->SetActive(true);
       TickSeconds(0.3f);
     }
     GameObject* panel = (gm->*c.panel).get();
@@ -165,7 +167,7 @@ TEST_F(GameSceneTest, TheRewardButtonsAskForTheirRewards) {
   EXPECT_TRUE(flow.calls.empty()) << "the triple reward waits for the video";
   Click(&panel.Find("btnContainer/collectBtn")->gameObject());
   EXPECT_EQ(flow.calls, (std::vector<Call>{{"goToNxtLvl", -1}}));
-  // The earn-gems and mystery box videos (the earn-gems button shows while its video is ready).
+  // The earn-gems and doubled mystery box videos (the earn-gems button shows while its video is ready).
   auto publisher = std::make_shared<ReadyPublisher>();
   publisher->ready = {"home_tpql"};
   gm->ports.publisher = publisher;
@@ -175,8 +177,9 @@ TEST_F(GameSceneTest, TheRewardButtonsAskForTheirRewards) {
   Click(gm->objEarnGemBtn.get());
   gm->objShopPanel->SetActive(false);
   gm->mysteryBoxPanel->SetActive(true);
+  gm->mysteryBoxDoubleBtn->SetActive(true);  // offered once the box has paid
   TickSeconds(0.3f);
-  Click(gm->mysteryBoxOpenBtn.get());
+  Click(gm->mysteryBoxDoubleBtn.get());
   EXPECT_EQ(ads->requests, (std::vector<std::string>{"decoration", "gems", "mysteryBox"}));
 }
 

@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{"gems", AdResult::Success, "home_tpql", "RewardedForGems_ShopPanel", kGems},
         RequestCase{"gems", AdResult::Failed, "home_tpql", "RewardedForGems_ShopPanel", kNothing},
         RequestCase{"gems", AdResult::NotReady, "home_tpql", "RewardedForGems_ShopPanel", kNothing},
-        // The mystery box's reward is its own animation, which the mystery box brings.
+        // The mystery box pays on the controller itself (playMysteryBoxAnimation), not the flow.
         RequestCase{"mysteryBox", AdResult::Success, "double_tpql", "RewardedForMysterBox_MysteryPanel", kNothing},
         RequestCase{"mysteryBox", AdResult::Failed, "double_tpql", "RewardedForMysterBox_MysteryPanel", kNothing}));
 
