@@ -17,6 +17,7 @@
 
 #include "RenderFixture.h"
 #include "content/ConfigLoader.h"
+#include "platform/files/Files.h"
 #include "support/TempDir.h"
 
 namespace ss::test {
@@ -58,9 +59,16 @@ struct DemoRun {
 const DemoRun& Demo() {
   static DemoRun* run = [] {
     auto* r = new DemoRun();
+    // The shipped publisher settings with the triple reward's video never loaded: the bot
+    // takes the single reward, whose one burst of coins leaves the cream in view while
+    // finishing (the triple's second burst flies across it).
+    nlohmann::json publisher = nlohmann::json::parse(std::ifstream(Files::AssetPath("publisher.json")), nullptr, false);
+    if (publisher.is_object()) publisher["ads"]["gold_tpql"]["ready"] = "never";
+    std::ofstream(r->Path("publisher.json")) << publisher.dump();
     const std::string command =
         "env LP_NUM_THREADS=4 '" + Program().string() + "' --headless --autoplay 1 --fixed-dt 0.0166667 --data-dir '" +
-        r->Path("data") + "' --shot 'home:" + r->Path("home.png") + "' --shot 'pouring:" + r->Path("pouring.png") +
+        r->Path("data") + "' --publisher '" + r->Path("publisher.json") + "' --shot 'home:" + r->Path("home.png") +
+        "' --shot 'pouring:" + r->Path("pouring.png") +
         "' --shot 'finished:" + r->Path("finished-{n}.png") + "' --shot 'match:" + r->Path("match.png") +
         "' --shot 'finishing:" + r->Path("finishing.png") + "' --report '" + r->Path("report.json") + "' 2>&1";
     if (FILE* pipe = popen(command.c_str(), "r")) {
