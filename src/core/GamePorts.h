@@ -22,8 +22,9 @@ class GameObject;
 class gameManager;
 
 // The publisher SDK as the controller uses it: channel, statistics, switches and the
-// ad positions it opens by name. Seam until the services land: the channel is the one
-// given by --channel, nothing is ready, statistics go nowhere.
+// ad positions it opens by name. MakePublisherPort (core/PublisherAdapter.h) forwards to
+// the installed publisher SDK; without one the channel is the one given by --channel,
+// nothing is ready, statistics go nowhere.
 class PublisherPort {
  public:
   virtual ~PublisherPort() = default;
