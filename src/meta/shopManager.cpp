@@ -189,6 +189,10 @@ void shopManager::HopOnto(int id) {
     rt->SetAnchor({0.5f, 0.5f});
     rt->SetAnchoredPosition({0, 0});
   }
+  // A small pop on landing, so each hop reads as a hop.
+  hopPop_.Kill();
+  t.SetLocalScale(Vector3::one());
+  hopPop_ = Tweens::PunchScale(t, Vector3(0.08f, 0.08f, 0), kHopSeconds, 4, 1.0f);
   onHop.Invoke(id);
 }
 

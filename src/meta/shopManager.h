@@ -109,6 +109,7 @@ class shopManager final : public Component {
   float sinceAdCheck_ = 0;
   Sequence hops_;
   Tween fxFade_;
+  Tween hopPop_;
 };
 
 }  // namespace ss
