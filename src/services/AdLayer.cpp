@@ -271,11 +271,11 @@ bool AdLayer::nativeShown(std::string_view position) const {
 
 void AdLayer::ShowNotice(const std::string& text) {
   if (!notice_) {
-    Image* pill = ui::CreateImage("notice", Root(), Color(0.18f, 0.15f, 0.19f, 0.9f), {980, 120}, {},
-                                  ImageShape::RoundedRect, 40);
+    Image* pill = ui::CreateImage("notice", Root(), Color(0.18f, 0.15f, 0.19f, 0.9f), {1000, 190}, {},
+                                  ImageShape::RoundedRect, 48);
     pill->raycastTarget = false;
-    Pin(pill->gameObject(), {0.5f, 1}, {0, -300});
-    noticeLabel_ = Text(pill->gameObject(), "", 32, Color::white(), {940, 110}, {});
+    Pin(pill->gameObject(), {0.5f, 1}, {0, -320});
+    noticeLabel_ = Text(pill->gameObject(), "", 30, Color::white(), {950, 180}, {});
     notice_ = pill->gameObject();
   }
   // The notice stays above a card put up after it.

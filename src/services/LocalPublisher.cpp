@@ -345,7 +345,7 @@ void LocalPublisher::OpenPage(const std::string& title, const std::string& url) 
   lastPage_ = url;
   Probe::Set("publisher.page", url);
   if (!PageOpener::Open(url))
-    if (AdLayer* l = layer()) l->ShowNotice(title + ": " + url);
+    if (AdLayer* l = layer()) l->ShowNotice(title + "\n" + url);
 }
 
 void LocalPublisher::OpenMoreGames() { OpenPage("More games", page::Url(config_.pageHost, config_.moreGamesPath)); }
