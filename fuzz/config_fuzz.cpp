@@ -32,7 +32,8 @@ const File kFiles[] = {{ss::ConfigLoader::kFlavorsFile, &Texts::flavors},
                        {ss::ConfigLoader::kLevelsHuaweiSdFile, &Texts::levelsHuaweiSd},
                        {ss::ConfigLoader::kIceCreamsFile, &Texts::iceCreams},
                        {ss::ConfigLoader::kConesFile, &Texts::cones},
-                       {ss::ConfigLoader::kDispenserFile, &Texts::dispenser}};
+                       {ss::ConfigLoader::kDispenserFile, &Texts::dispenser},
+                       {ss::ConfigLoader::kWheelFile, &Texts::wheel}};
 
 const Texts& Shipped() {
   static const Texts texts = [] {
