@@ -2,7 +2,8 @@
 // The money effect: each time it is shown, coins burst up around `origin`, hang a moment
 // and fly one after another into the money counter, and the effect hides itself when the
 // last has landed. The coins are the particles of the ParticleEffect on the same object;
-// this aims them at the counter as it is laid out at that moment.
+// this aims them at the counter as the UI lays both out (from the first frame they are
+// drawn, well before the first coin leaves).
 #include "platform/core/GameObject.h"
 #include "platform/render/Sprite.h"
 
@@ -21,6 +22,11 @@ class CoinFlight final : public Component {
 
  protected:
   void OnEnable() override;
+  void Update() override;
+
+ private:
+  bool Aim();
+  bool aimed_ = false;
 };
 
 }  // namespace ss

@@ -53,9 +53,10 @@ TEST_F(GameSceneTest, TheMoneyEffectFliesEveryCoinIntoTheMoneyCounter) {
     auto* fx = money->GetComponent<ParticleEffect>();
     ASSERT_TRUE(flight && fx);
     money->SetActive(true);
-    Tick();
+    Tick(2);
     EXPECT_EQ(fx->liveCount(), flight->coins);
-    // The coins land on the counter's icon, wherever the layout put it.
+    // The coins land on the counter's icon, wherever the layout put it (aimed once both
+    // are laid out, long before the first coin leaves).
     const Vector2 icon = flight->target->canvasBounds().center() - RectOf(money)->canvasBounds().center();
     EXPECT_NEAR(fx->target.x, icon.x, 1);
     EXPECT_NEAR(fx->target.y, icon.y, 1);
