@@ -158,6 +158,7 @@ TixianWin* BuildTixianWin(GameObject* host) {
 GameObject* BuildHostTemplate() {
   Canvas* canvas = ui::CreateCanvas(HongbaoUIs::kTemplate, HongbaoUIs::kCanvasOrder);
   GameObject* root = canvas->gameObject();
+  root->SetActive(false);  // a template never wakes: only its copies claim the host's slot
   auto* host = root->AddComponent<HongbaoUIs>();
   host->canvas = canvas;
   host->uis.emplace_back(BuildHongbaoWin(root));
@@ -170,6 +171,7 @@ GameObject* BuildHostTemplate() {
 GameObject* BuildFloatTipTemplate() {
   Canvas* canvas = ui::CreateCanvas(HongbaoFloatTips::kTemplate, HongbaoFloatTips::kCanvasOrder);
   GameObject* root = canvas->gameObject();
+  root->SetActive(false);
   auto* tips = root->AddComponent<HongbaoFloatTips>();
   tips->canvas = canvas;
   auto* group = root->AddComponent<OpacityGroup>();
