@@ -83,6 +83,35 @@ TEST_F(RenderTest, UiShowsAPictureAndAScissorClipsIt) {
   EXPECT_TRUE(Near(Mean(screen, 44, 4, 8, 8), Color::black()));
 }
 
+// A UI batch binds its pictures to several texture units; a picture changed afterwards must
+// be uploaded into itself, not into whatever the last unit of that batch holds.
+TEST_F(RenderTest, APictureChangedAfterABatchOfSeveralPicturesIsUploadedIntoItself) {
+  AddCamera({0, 0, -5}, Color::black());
+  auto left = std::make_shared<Texture2D>(1, 1);
+  left->SetPixel(0, 0, Color::red());
+  auto right = std::make_shared<Texture2D>(1, 1);
+  right->SetPixel(0, 0, Color::blue());
+  Registration overlay = graphics_->AddOverlay(0, [&](Batch2D& batch) {
+    batch.Submit({.rect = {0, 0, 32, 64}, .texture = left});
+    batch.Submit({.rect = {32, 0, 32, 64}, .texture = right});
+  });
+  graphics_->RenderFrame();
+  // Both the same size and a new size: the two kinds of upload.
+  for (int size : {1, 4}) {
+    SCOPED_TRACE(size);
+    const Color now = size == 1 ? Color::green() : Color(1, 1, 0);
+    left->Resize(size, size);
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) left->SetPixel(x, y, now);
+    left->MarkChanged();
+    graphics_->RenderFrame();
+    Texture2D screen;
+    ASSERT_TRUE(graphics_->ReadScreen(screen));
+    EXPECT_TRUE(Near(Mean(screen, 8, 24, 8, 8), now, 0.05f));
+    EXPECT_TRUE(Near(Mean(screen, 44, 24, 8, 8), Color::blue(), 0.05f));
+  }
+}
+
 TEST_F(RenderTest, UiShowsWhatACameraRenderedIntoATargetTheRightWayUp) {
   Camera* studio = AddCamera();
   auto shot = RenderTarget::Create(kSize, kSize);
