@@ -171,7 +171,7 @@ std::size_t GlDevice::BufferCapacity(BufferHandle buffer) const {
 
 void GlDevice::CreateTextureObject(Texture& t, const void* data) {
   glGenTextures(1, &t.name);
-  cache_.BindTexture(0, t.name);
+  cache_.EditTexture(t.name);
   GLint mag = t.filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
   GLint min = t.mipmaps ? (t.filter == TextureFilter::Nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR)
                         : mag;
@@ -219,7 +219,7 @@ TextureHandle GlDevice::AddTexture(const TextureDesc& desc, bool counted) {
 void GlDevice::UpdateTexture(TextureHandle texture, const void* rgba, int width, int height) {
   Texture* t = textures_.Get(texture.id);
   if (!t || width <= 0 || height <= 0) return;
-  cache_.BindTexture(0, t->name);
+  cache_.EditTexture(t->name);
   const bool resized = width != t->width || height != t->height;
   // The old picture is given up when the storage changes (a new size, the mipmap chain
   // appearing), and also when queued draws still sample it: the driver keeps a copy for

@@ -41,6 +41,15 @@ void GlStateCache::BindTexture(int unit, GLuint texture) {
   ++calls_;
 }
 
+void GlStateCache::EditTexture(GLuint texture) {
+  if (activeUnit_ != 0) {
+    activeUnit_ = 0;
+    glActiveTexture(GL_TEXTURE0);
+    ++calls_;
+  }
+  BindTexture(0, texture);
+}
+
 void GlStateCache::BindSampler(int unit, GLuint sampler) {
   if (unit < 0 || unit >= kUnits || samplers_[unit] == sampler) return;
   samplers_[unit] = sampler;

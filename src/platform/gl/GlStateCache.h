@@ -20,6 +20,10 @@ class GlStateCache {
   void BindArrayBuffer(GLuint buffer);
   void BindElementBuffer(GLuint buffer);
   void BindTexture(int unit, GLuint texture);
+  // Binds a texture to be uploaded into or set up: GL edits the texture of the active
+  // unit, so unit 0 is made active even when it already holds this texture (a draw may
+  // have left another unit active).
+  void EditTexture(GLuint texture);
   void BindSampler(int unit, GLuint sampler);
   void BindFramebuffer(GLuint framebuffer);
   void Viewport(int x, int y, int width, int height);
