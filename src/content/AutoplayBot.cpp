@@ -5,10 +5,12 @@
 #include <string>
 
 #include "content/AutoplayRun.h"
+#include "content/MysteryBoxOffer.h"
 #include "core/CreamDispenser.h"
 #include "core/CreamMachine.h"
 #include "core/gameManager.h"
 #include "flow/SceneObjects.h"
+#include "persistence/SaveKeys.h"
 #include "platform/app/LaunchOptions.h"
 #include "platform/app/RunControl.h"
 #include "platform/core/Engine.h"
@@ -155,6 +157,8 @@ Routine AutoplayBot::Play() {
   }
   co_await WaitForSeconds(kHomeSeconds);
   RunControl::Mark("home");
+  co_await TakeMysteryBox();
+  if (failed_) co_return;
 
   co_await PourLevel();
   if (failed_) co_return;
@@ -166,8 +170,32 @@ Routine AutoplayBot::Play() {
   RunControl::Mark("match");
   co_await TakeReward();
   if (failed_) co_return;
-  co_await WaitForSeconds(kFinishingSeconds);
+  co_await WaitForSeconds(kHandedSeconds);
+  RunControl::Mark("handed");
+  co_await WaitForSeconds(kFinishingSeconds - kHandedSeconds);
   RunControl::Mark("finishing");
+}
+
+Routine AutoplayBot::TakeMysteryBox() {
+  if (!MysteryBoxOffer::OfferedAt(SaveKeys().Level())) co_return;
+  auto shown = [this](Ref<GameObject> gameManager::*field) {
+    const gameManager* g = gm.get();
+    const GameObject* go = g ? (g->*field).get() : nullptr;
+    return go && go->activeInHierarchy();
+  };
+  const std::int64_t giveUp = Engine::Get().frameCount() + kReadyFrames;
+  co_await WaitUntil([&, giveUp] {
+    return shown(&gameManager::mysteryBoxOpenBtn) || Engine::Get().frameCount() > giveUp;
+  });
+  if (!shown(&gameManager::mysteryBoxOpenBtn)) co_return;  // not offered over another panel
+  co_await WaitForSeconds(0.3f);                            // the card has popped in
+  co_await Click(gm->mysteryBoxOpenBtn.get());
+  co_await WaitForSeconds(kFountainSeconds);
+  RunControl::Mark("mysteryBox");
+  co_await WaitUntil([&] { return shown(&gameManager::mysteryBoxNextBtn) || !gm; });
+  if (!gm) co_return;
+  co_await Click(gm->mysteryBoxNextBtn.get());
+  co_await WaitWhile([&] { return shown(&gameManager::mysteryBoxPanel); });
 }
 
 Routine AutoplayBot::PourLevel() {

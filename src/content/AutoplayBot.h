@@ -36,6 +36,9 @@ class AutoplayBot final : public Component {
   // The match panel's count-ups (2 s at 100 %) and its three stars (0.65 s apart) are done.
   static constexpr float kMatchSettleSeconds = 2.6f;
   static constexpr float kFinishingSeconds = 3.2f;  // after the reward: the pick-up and the coins
+  static constexpr float kHandedSeconds = 1.4f;     // after the reward: the customer holds the ice cream
+  // The mystery box's gems are in mid-flight this long after its open button is pressed.
+  static constexpr float kFountainSeconds = 0.8f;
   // A press that has not taken hold of its button after this many frames means something
   // covers the button: the run fails instead of waiting for its frame limit.
   static constexpr int kPressFrames = 3;
@@ -66,6 +69,8 @@ class AutoplayBot final : public Component {
   Routine Play();
   Routine PourLevel();
   Routine TakeReward();
+  // Opens the mystery box when the level's home screen offers it and goes on past it.
+  Routine TakeMysteryBox();
   Routine Click(GameObject* button);
 
   bool Ready() const;

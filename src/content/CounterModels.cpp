@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "content/ConeCatalog.h"
-#include "content/CustomerReaction.h"
+#include "content/Customers.h"
 #include "content/GameLook.h"
 #include "content/GameScene.h"
 #include "content/GameWorld.h"
@@ -112,65 +112,6 @@ void BuildCounter(GameObject* shop) {
   BuildConeStand(shop);
 }
 
-// --- customers ---
-
-struct Look {
-  Color skin, shirt, hair;
-};
-
-constexpr float kHeadRadius = 2.7f;
-
-GameObject* Customer(const std::string& name, GameObject* parent, const Look& look) {
-  auto* root = GameObject::Create(name, parent);
-  // Long enough to reach below the counter's far edge from every view of it.
-  auto* body = Model("body", Primitives::Capsule(2.5f, 22, 28, 8), look.shirt, root);
-  body->transform().SetLocalPosition({0, -14.5f, 0});
-  auto* head = Model("head", Primitives::Sphere(kHeadRadius, 28, 16), look.skin, root);
-  head->transform().SetLocalPosition({0, -0.4f, 0});
-  auto* hair = Model("hair", Primitives::Sphere(2.85f, 28, 16), look.hair, head);
-  hair->transform().SetLocalPosition({0, 0.55f, 0.35f});
-  hair->transform().SetLocalScale({1, 0.8f, 1});
-  // The face looks at the counter (−z): dot eyes, a smile of dots, rosy cheeks.
-  // A point of the face at (x, y), on the head's surface.
-  auto face = [](float x, float y) { return Vector3(x, y, -std::sqrt(kHeadRadius * kHeadRadius - x * x - y * y)); };
-  auto eye = Primitives::Sphere(0.34f, 12, 8);
-  for (float side : {-1.0f, 1.0f}) {
-    auto* e = Model("eye", eye, Color::Hex("3E2C28"), head);
-    e->transform().SetLocalPosition(face(0.95f * side, 0.3f));
-    e->transform().SetLocalScale({1, 1.2f, 0.6f});
-    auto* cheek = Model("cheek", Primitives::Sphere(0.5f, 12, 8), Color::Hex("FF9EB5"), head);
-    cheek->transform().SetLocalPosition(face(1.6f * side, -0.5f));
-    cheek->transform().SetLocalScale({1, 0.6f, 0.4f});
-  }
-  auto dot = Primitives::Sphere(0.15f, 8, 6);
-  for (int i = 0; i < 7; ++i) {
-    const float a = Mathf::PI * (1.2f + 0.6f * static_cast<float>(i) / 6.0f);  // a shallow arc below the eyes
-    auto* d = Model("smile", dot, Color::Hex("3E2C28"), head);
-    d->transform().SetLocalPosition(face(std::cos(a) * 0.8f, -0.45f + std::sin(a) * 0.45f));
-  }
-  // Arms hang from pivots at the shoulders, so turning a pivot swings the whole arm.
-  Ref<GameObject> arms[2];
-  Ref<GameObject> reachHand;
-  for (int k = 0; k < 2; ++k) {
-    const float side = k == 0 ? -1.0f : 1.0f;  // k = 0: the arm on the cone's side
-    auto* pivot = GameObject::Create(k == 0 ? "armReach" : "armOther", root);
-    pivot->transform().SetLocalPosition({2.55f * side, -5.2f, 0});
-    auto* arm = Model("arm", Primitives::Capsule(0.75f, 5.6f, 14, 4), look.shirt, pivot);
-    arm->transform().SetLocalPosition({0, -2.4f, 0});
-    auto* hand = Model("hand", Primitives::Sphere(0.9f, 14, 8), look.skin, pivot);
-    hand->transform().SetLocalPosition({0, -5.1f, 0});
-    arms[k] = pivot;
-    if (k == 0) reachHand = hand;
-  }
-  root->AddComponent<Animator>();
-  auto* reaction = root->AddComponent<CustomerReaction>();
-  reaction->body = body;
-  reaction->reachArm = arms[0];
-  reaction->otherArm = arms[1];
-  reaction->hand = reachHand;
-  return root;
-}
-
 }  // namespace
 
 void BuildStage(GameScene& scene) {
@@ -205,23 +146,7 @@ void BuildCounterCones(GameScene& scene) {
     gm.cones.push_back(cone);
   }
 
-  // One customer waits at a time, on the right behind the counter, facing the player.
-  auto* customers = GameObject::Create("customers");
-  customers->transform().SetPosition({9.5f, 0, 22});
-  const Look looks[] = {
-      {Color::Hex("F6D2B8"), look::kSecondary, Color::Hex("5D4037")},
-      {Color::Hex("E3A77E"), look::kAwning, Color::Hex("2E2A2A")},
-      {Color::Hex("B97F52"), look::kMoney, Color::Hex("3B2A22")},
-      {Color::Hex("8D5A3B"), Color::Hex("B5D99C"), Color::Hex("1F1A1A")},
-  };
-  customers->transform().SetLocalScale(Vector3(0.88f, 0.88f, 0.88f));
-  for (std::size_t i = 0; i < std::size(looks); ++i) {
-    GameObject* figure = Customer("customer" + std::to_string(i), customers, looks[i]);
-    // Seam: which customer waits is the scene dressing's pick; until then the first.
-    figure->SetActive(i == 0);
-  }
-  customers->SetLayerRecursively(look::kSetLayer);
-  gm.customers = customers;
+  BuildCustomers(scene);
 }
 
 }  // namespace ss

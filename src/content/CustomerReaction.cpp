@@ -44,7 +44,8 @@ void CustomerReaction::Start() {
   }
 
   for (bool wow : {false, true}) {
-    auto clip = std::make_shared<AnimationClip>(wow ? "pickupwow" : "pickup", wow ? 0.75f : t);
+    // The reach, then the arm brings the ice cream in front of the chest.
+    auto clip = std::make_shared<AnimationClip>(wow ? "pickupwow" : "pickup", kHoldsAt);
     clip->Key("", ClipProperty::Rotation, 0, Vector3::zero(), Ease::OutBack)
         .Key("", ClipProperty::Rotation, t, Vector3(0, 0, lean));
     const float reachX = rest.x - 0.6f;
@@ -62,8 +63,9 @@ void CustomerReaction::Start() {
     }
     if (GameObject* arm = reachArm.get()) {
       const std::string path = PathBelow(root, arm);
-      clip->Key(path, ClipProperty::Rotation, 0, Vector3::zero(), Ease::OutBack).Key(path, ClipProperty::Rotation, t,
-                                                                                    reachAngles);
+      clip->Key(path, ClipProperty::Rotation, 0, Vector3::zero(), Ease::OutBack)
+          .Key(path, ClipProperty::Rotation, t, reachAngles, Ease::InOutSine)
+          .Key(path, ClipProperty::Rotation, kHoldsAt, holdAngles);
     }
     if (GameObject* h = hand.get()) {
       // The hand closes round the cone.

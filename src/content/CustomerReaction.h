@@ -15,6 +15,8 @@ class CustomerReaction final : public Component {
   static constexpr float kReachSeconds = 0.55f;
   // When the reaching hand closes on the cone (the event "pickup").
   static constexpr float kHandClosesAt = 0.5f;
+  // When the arm has brought the ice cream in (the reaching clips' length).
+  static constexpr float kHoldsAt = 1.1f;
 
   Ref<GameObject> body;
   Ref<GameObject> reachArm;  // shoulder pivot on the counter's side; the arm hangs along −y
@@ -23,6 +25,8 @@ class CustomerReaction final : public Component {
   // Arm pivots' local Euler angles when reaching and when cheering.
   Vector3 reachAngles{-40, 0, -80};
   Vector3 cheerAngles{0, 0, -150};
+  // The reaching arm holding the ice cream up in front of the figure.
+  Vector3 holdAngles{-75, 0, -30};
   // Lean of the whole figure towards the cone, degrees about z.
   float lean = 8;
 

@@ -25,7 +25,7 @@ void MysteryBoxOffer::Offer() {
   gameManager* g = gm.get();
   if (!g || g->gameStarted) return;
   for (const Ref<GameObject>* other : {&g->objShopPanel, &g->objSpinPanel, &g->objPhotoPanel, &g->galleryPanel,
-                                       &g->beforeGamePropPanel, &g->ratingPanel, &g->matchPanel})
+                                       &g->beforeGamePropPanel, &g->matchPanel})
     if (GameObject* panel = other->get(); panel && panel->activeSelf()) return;
   gameui::Open(g->mysteryBoxPanel.get());
 }

@@ -18,7 +18,7 @@ class MysteryBoxOffer final : public Component {
   SS_COMPONENT(MysteryBoxOffer)
 
  public:
-  static constexpr float kOfferDelay = 0.6f;  // after the home screen shows
+  static constexpr float kOfferDelay = 1.0f;  // after the home screen shows (and is pictured)
   // After the open press: the clip (0.45 s) and the slowest gem (1.1 s) are done.
   static constexpr float kRevealDelay = 1.7f;
 
