@@ -10,6 +10,7 @@
 #include "core/CreamMachine.h"
 #include "core/CreamParticle.h"
 #include "core/CreamRenderer.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -83,6 +84,8 @@ GameObject* CreateStrandTemplate() {
   auto* strand = GameObject::Create("creamStrand");
   strand->AddComponent<MeshFilter>();
   strand->AddComponent<MeshRenderer>();
+  // Toppings strewn over the cream cast their rays against the tube as it is drawn.
+  strand->AddComponent<MeshCollider>();
   auto* skin = strand->AddComponent<CreamSkin>();
   skin->sides = kStrandSkinSides;
   skin->updateFrequency = 10;

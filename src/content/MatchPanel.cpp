@@ -67,13 +67,13 @@ void BuildCard(GameScene& scene, GameObject* panel) {
   gameui::TextOnLight("hint", c, "与目标的相似度", 32, {500, 50}, {-90, -240})->color =
       look::kTextOnLight.WithAlpha(0.7f);
 
-  // Seam: decorating fills its panel once the decorations land.
+  // A decoration drops onto the cream and the level ends with the triple reward.
   Button* decorate =
       gameui::PillButton("decorateBtn", c, look::kSecondary, {220, 84}, "装饰", 38, &scene.icons, Icon::Star);
   Place(decorate->gameObject(), {1, 0}, {-36, 40});
   Ref<gameManager> manager = &gm;
   decorate->onClick.AddListener([manager] {
-    if (gameManager* m = manager.get()) gameui::Open(m->decorationPanel.get());
+    if (gameManager* m = manager.get()) m->decorateIceCream();
   });
 }
 

@@ -83,6 +83,13 @@ class InterfaceSeam final : public InterfacePort {
   static inline bool gameExit_ = false, existExit_ = false, existExitPanel_ = false;
 };
 
+// Seam: without the decorations a decoration request does nothing.
+class DecorationSeam final : public DecorationPort {
+ public:
+  void decorateIceCream(gameManager&) override {}
+  void DecorateCreation(gameManager&, int) override {}
+};
+
 }  // namespace
 
 GamePorts GamePorts::Seams() {
@@ -94,6 +101,7 @@ GamePorts GamePorts::Seams() {
   ports.meta = std::make_shared<MetaSeam>();
   ports.archive = std::make_shared<ArchiveSeam>();
   ports.ui = std::make_shared<InterfaceSeam>();
+  ports.decoration = std::make_shared<DecorationSeam>();
   return ports;
 }
 

@@ -143,6 +143,18 @@ class ArchivePort {
   virtual void CheckDate() = 0;
 };
 
+// The decorations: the level-end one and an archived creation's.
+class DecorationPort {
+ public:
+  virtual ~DecorationPort() = default;
+  // gameManager.decorateIceCream: decorates the poured ice cream and ends the level with
+  // the triple reward.
+  virtual void decorateIceCream(gameManager& gm) = 0;
+  // The album's decoration of the archived creation of `level`, once its video succeeded:
+  // rebuilt, decorated, pictured again, marked, and the scene loaded anew.
+  virtual void DecorateCreation(gameManager& gm, int level) = 0;
+};
+
 // The red envelope, tips and the exit panel.
 class InterfacePort {
  public:
@@ -166,6 +178,7 @@ struct GamePorts {
   std::shared_ptr<MetaPort> meta;
   std::shared_ptr<ArchivePort> archive;
   std::shared_ptr<InterfacePort> ui;
+  std::shared_ptr<DecorationPort> decoration;
 
   // The seams: what the controller uses until the scene wiring installs the real ones.
   static GamePorts Seams();

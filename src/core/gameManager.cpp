@@ -70,6 +70,7 @@ bool gameManager::CheckShowMiniVideo() { return flow && flow->CheckShowMiniVideo
 void gameManager::ShowInterstitial(const std::string& type) {
   if (flow) flow->ShowInterstitial(*this, type);
 }
+void gameManager::decorateIceCream() { ports.decoration->decorateIceCream(*this); }
 void gameManager::showRewardedAd(const std::string& param) {
   if (flow) flow->showRewardedAd(*this, param);
 }

@@ -149,6 +149,9 @@ class gameManager : public Component {
   // The mystery box's open button, and the doubled prize once its video succeeded: the
   // first call opens the box (its open clip pays the gems), later ones pay them again.
   void playMysteryBoxAnimation();
+  // The match panel's decorate button: a decoration for the level's shape drops onto the
+  // cream, the gallery takes its picture and the level ends with the triple reward.
+  void decorateIceCream();
   // Hands the shown cone with its cream and decoration to the customer's hand (tagged
   // "hand"), at the frame the customer's clip closes the hand.
   void pickup();

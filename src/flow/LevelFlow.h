@@ -62,6 +62,17 @@ class LevelFlow final : public LevelFlowPort {
   void clickMoreGame(gameManager& gm) override;
   void openStoreForRating(gameManager& gm, bool param) override;
 
+  // The level's end for a flow of its own (the decoration): claims the level's single
+  // payout (false when a reward choice already took it) ...
+  bool ClaimFinishing() {
+    if (finishing_) return false;
+    finishing_ = true;
+    return true;
+  }
+  // ... and, once claimed, the finishing animation with the reward `tripleMoney` chose.
+  Routine levelFinishAnimation(gameManager& gm);
+  void ShowHideTutorial2(gameManager& gm, bool isactive);
+
   // The copy of the level's target model in the studio (null before loading).
   GameObject* targetModel() const { return targetModel_.get(); }
   // The match panel's count-ups as they stand (0 until the panel opens).
@@ -90,9 +101,7 @@ class LevelFlow final : public LevelFlowPort {
   void playPourHaptic(gameManager& gm);
   void showMatchPanel(gameManager& gm);
   Routine giveMatchStars(gameManager& gm, float percentage);
-  Routine levelFinishAnimation(gameManager& gm);
   void StartFinishing(gameManager& gm);
-  void ShowHideTutorial2(gameManager& gm, bool isactive);
   // Renders the target camera into a fresh picture; null (logged once) without a camera.
   SpritePtr getTargetSprite(gameManager& gm);
   void RenderTargetPictures(gameManager& gm);

@@ -168,10 +168,29 @@ void GameArchive::TakeScreenShot(int decorationID) {
 }
 
 void GameArchive::ManualDecorate(int level, Ref<Button> btn) {
-  // Seam: decorating an archived creation (its rebuild through LoadAllSkinData, the
-  // decoration panel, the new picture and the flag) arrives with the decorations.
-  (void)btn;
-  Log::Info("album: decorating the creation of level " + std::to_string(level) + " is not available yet");
+  gameManager* gm = gm_.get();
+  if (!gm) return;
+  Log::Info("album: the creation of level " + std::to_string(level) + " asks for its decoration video");
+  Ref<gameManager> manager = gm;
+  gm->ports.ads->OpenRewarded("skin_tpql", [manager, level, btn](bool success) {
+    gameManager* m = manager.get();
+    if (!success || !m) return;
+    if (Button* b = btn.get()) b->gameObject()->SetActive(false);
+    m->ports.decoration->DecorateCreation(*m, level);
+  });
+}
+
+bool GameArchive::StoreDecoratedPicture(int level) {
+  gameManager* gm = gm_.get();
+  TexturePtr picture = gm ? CreationPictures::TakePictures(gm->photoTexture) : nullptr;
+  if (!picture) {
+    Log::Error("gameManager.photoTexture: no album picture; the creation of level " + std::to_string(level) +
+               " keeps its picture and stays undecorated");
+    return false;
+  }
+  // The picture first: a creation marked decorated always shows its decorated picture.
+  if (!archive_.SavePic(level, *picture)) return false;
+  return archive_.SaveHasDecorate(level, true);
 }
 
 }  // namespace ss

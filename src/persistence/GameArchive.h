@@ -47,9 +47,13 @@ class GameArchive final : public ArchivePort {
 
   // gameManager.TakePictures(): the match view's picture.
   TexturePtr TakePictures();
-  // The album items' decorate callback. Seam: the decoration of an archived creation
-  // arrives with the decorations; until then the tap only logs.
+  // The album items' decorate callback: after the "skin_tpql" video succeeds the button
+  // goes and the controller's decoration port decorates the creation; any other outcome
+  // leaves everything as it was.
   void ManualDecorate(int level, Ref<Button> btn);
+  // The decorated creation's new picture, from the album camera's `photoTexture`, stored
+  // over the old one with the creation marked decorated. False when nothing was stored.
+  bool StoreDecoratedPicture(int level);
 
   CreationArchive& archive() { return archive_; }
   GalleryIndex& gallery() { return gallery_; }

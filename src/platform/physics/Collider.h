@@ -7,7 +7,8 @@
 
 namespace ss {
 
-enum class ColliderShape { Sphere, Box };
+// Mesh colliders answer ray casts only (see MeshCollider).
+enum class ColliderShape { Sphere, Box, Mesh };
 
 // A collider's shape placed in the world for this frame's queries.
 struct WorldSphere {

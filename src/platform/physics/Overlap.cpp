@@ -48,6 +48,7 @@ bool BoxBox(const WorldBox& a, const WorldBox& b) {
 
 bool Colliders(const Collider& a, const Collider& b) {
   ColliderShape sa = a.shape(), sb = b.shape();
+  if (sa == ColliderShape::Mesh || sb == ColliderShape::Mesh) return false;  // rays only
   if (sa == ColliderShape::Sphere && sb == ColliderShape::Sphere) return SphereSphere(a.worldSphere(), b.worldSphere());
   if (sa == ColliderShape::Sphere) return SphereBox(a.worldSphere(), b.worldBox());
   if (sb == ColliderShape::Sphere) return SphereBox(b.worldSphere(), a.worldBox());

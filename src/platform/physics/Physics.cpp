@@ -5,6 +5,7 @@
 
 #include "platform/core/CallbackGuard.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/Overlap.h"
 
 namespace ss {
@@ -34,7 +35,9 @@ void Physics::OnLateFrame() {
   live_.clear();
   for (auto& r : colliders_) {
     Collider* c = r.get();
-    if (c && c->isActiveAndEnabled() && !c->destroyRequested()) live_.push_back(c);
+    // Mesh colliders answer rays only and stay out of the contact pass.
+    if (c && c->isActiveAndEnabled() && !c->destroyRequested() && c->shape() != ColliderShape::Mesh)
+      live_.push_back(c);
   }
   next_.clear();
   enters_.clear();
@@ -103,8 +106,12 @@ bool Physics::Cast(Vector3 origin, Vector3 dir, float maxDistance, RaycastHit& h
     int layer = c->gameObject()->layer();
     if (layer < 0 || layer > 31 || !(layerMask & (1 << layer))) continue;
     Vector3 normal;
-    float t = c->shape() == ColliderShape::Sphere ? overlap::RaySphere(origin, dir, c->worldSphere(), normal)
-                                                  : overlap::RayBox(origin, dir, c->worldBox(), normal);
+    float t = -1;
+    switch (c->shape()) {
+      case ColliderShape::Sphere: t = overlap::RaySphere(origin, dir, c->worldSphere(), normal); break;
+      case ColliderShape::Box: t = overlap::RayBox(origin, dir, c->worldBox(), normal); break;
+      case ColliderShape::Mesh: t = static_cast<const MeshCollider*>(c)->RayDistance(origin, dir, normal); break;
+    }
     if (t < 0 || t > best) continue;
     if (found && t == best) continue;  // equal distances: the earlier collider wins
     best = t;
