@@ -56,7 +56,8 @@ serve-web: web
 # A headless run of the game that plays three levels by itself from a first launch: a
 # picture of each screen (home, pouring, match panel, finishing) and of every finished ice
 # cream, the last frame and the report of what it played, the sheet of the shop's 36
-# cone pictures (cones.png), the album listing the three creations (album.png), the shop's
+# cone pictures (cones.png), the album listing the three creations (album.png), the prize
+# wheel mid-spin and with its prize (wheel-spinning.png, wheel-prize.png), the shop's
 # four pages with every cone unlocked (shop-page-N.png) and the counter after three shop
 # upgrades (shop-upgrades.png), in build/demo.
 DEMO_DIR := build/demo
@@ -76,6 +77,16 @@ demo: release
 	  $(DEMO_DIR)/album-publisher.json
 	./build/release/softserve --headless --data-dir $(DEMO_DIR)/data --frames 90 --fixed-dt 0.0166667 \
 	  --publisher $(DEMO_DIR)/album-publisher.json --input $(DEMO_DIR)/open-album.json --screenshot $(DEMO_DIR)/album.png
+	@# The wheel over the album's data: its home button (the column's second, at 975, 696)
+	@# tapped, the star spin pressed (345, 1395; the T key spins should the stars fall
+	@# short), pictured mid-spin and with the prize card up.
+	printf '%s' '{"events":[{"frame":20,"type":"down","x":975,"y":696},{"frame":21,"type":"up","x":975,"y":696},'\
+	'{"frame":70,"type":"down","x":345,"y":1395},{"frame":71,"type":"up","x":345,"y":1395},'\
+	'{"frame":73,"type":"key","key":"t","action":"press"},{"frame":74,"type":"key","key":"t","action":"release"}]}' \
+	  > $(DEMO_DIR)/spin-wheel.json
+	./build/release/softserve --headless --data-dir $(DEMO_DIR)/data --frames 430 --fixed-dt 0.0166667 \
+	  --publisher $(DEMO_DIR)/album-publisher.json --input $(DEMO_DIR)/spin-wheel.json \
+	  --shot 125:$(DEMO_DIR)/wheel-spinning.png --shot 425:$(DEMO_DIR)/wheel-prize.png
 	@# The shop from a save with every cone unlocked (the galaxy cone equipped, so it opens on
 	@# the epic page): the shop button (975, 536) opens it and each page dot (y 1274) turns
 	@# to its page, pictured once settled; then, in the same save, the shop upgrade (201, 1358)
@@ -97,7 +108,7 @@ demo: release
 	./build/release/softserve --headless --data-dir $(DEMO_DIR)/shop-data --frames 130 --fixed-dt 0.0166667 \
 	  --publisher $(DEMO_DIR)/album-publisher.json --input $(DEMO_DIR)/shop-upgrades.json \
 	  --screenshot $(DEMO_DIR)/shop-upgrades.png
-	@echo "demo: pictures, cones.png, album.png, shop-page-1..4.png, shop-upgrades.png and report.json in $(DEMO_DIR)"
+	@echo "demo: pictures, cones.png, album.png, wheel-spinning.png, wheel-prize.png, shop-page-1..4.png, shop-upgrades.png and report.json in $(DEMO_DIR)"
 
 bench: release
 	bash scripts/run-bench

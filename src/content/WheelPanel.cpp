@@ -149,12 +149,13 @@ GameObject* BuildPointer(GameScene& scene, GameObject* content) {
 }
 
 // The odds: each sector's prize and its chance, from the thresholds.
-GameObject* BuildOdds(GameScene& scene, GameObject* card, const WheelTable& table, const std::vector<SpritePtr>& gems,
+GameObject* BuildOdds(GameScene& scene, GameObject* layer, const WheelTable& table, const std::vector<SpritePtr>& gems,
                       LuckyDraw& draw) {
-  Image* dim = ui::CreateImage("panel_ratio", card, look::kDim, kCard, {}, ImageShape::RoundedRect, 48);
+  Image* dim = ui::CreateImage("panel_ratio", layer, look::kDim, {});
+  RectOf(dim->gameObject())->Stretch();
   GameObject* panel = dim->gameObject();
   const float rowH = 96;
-  const float height = 200 + rowH * static_cast<float>(table.sectors.size());
+  const float height = 260 + rowH * static_cast<float>(table.sectors.size());
   Image* sheet = ui::CreateImage("sheet", panel, look::kCard, {640, height}, {0, 40}, ImageShape::RoundedRect, 40);
   sheet->shadowColor = Color(0, 0, 0, 0.2f);
   sheet->gameObject()->AddComponent<PopIn>();
@@ -180,7 +181,7 @@ GameObject* BuildOdds(GameScene& scene, GameObject* card, const WheelTable& tabl
     odds->color = Darker(sector.color, 0.35f);
   }
   Button* ok = gameui::PillButton("ok", s, look::kPrimary, {300, 96}, "知道了", 42);
-  RectOf(ok->gameObject())->SetAnchoredPosition({0, -height * 0.5f + 10});
+  RectOf(ok->gameObject())->SetAnchoredPosition({0, -height * 0.5f + 70});
   Ref<LuckyDraw> owner = &draw;
   ok->onClick.AddListener([owner] {
     if (LuckyDraw* d = owner.get()) d->CloseRatioPanel();
@@ -192,8 +193,9 @@ GameObject* BuildOdds(GameScene& scene, GameObject* card, const WheelTable& tabl
 
 // The prize card over the wheel: the picture (or the won cone), its text, a button to
 // take it, and confetti.
-void BuildPrizeCard(GameScene& scene, GameObject* card, LuckyDraw& draw) {
-  Image* dim = ui::CreateImage("rewardPanel", card, look::kDim, kCard, {}, ImageShape::RoundedRect, 48);
+void BuildPrizeCard(GameScene& scene, GameObject* layer, LuckyDraw& draw) {
+  Image* dim = ui::CreateImage("rewardPanel", layer, look::kDim, {});
+  RectOf(dim->gameObject())->Stretch();
   GameObject* panel = dim->gameObject();
   Image* sheet = ui::CreateImage("prizeCard", panel, look::kCard, {640, 720}, {0, 20}, ImageShape::RoundedRect, 44);
   sheet->shadowColor = Color(0, 0, 0, 0.22f);
@@ -299,8 +301,9 @@ void BuildWheelPanel(GameScene& scene, GameObject* canvas) {
   draw->_point = BuildPointer(scene, content);
   BuildButtons(scene, content, *draw);
   if (Transform* close = card->transform().Find("close")) draw->_btnClose = close->gameObject().GetComponent<Button>();
-  draw->panel_ratio = BuildOdds(scene, card, table, gems, *draw);
-  BuildPrizeCard(scene, card, *draw);
+  // Both cover the whole screen over the wheel's card.
+  draw->panel_ratio = BuildOdds(scene, panel, table, gems, *draw);
+  BuildPrizeCard(scene, panel, *draw);
   gm.objSpinPanel = panel;
 }
 

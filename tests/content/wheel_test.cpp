@@ -384,6 +384,20 @@ TEST_F(WheelTest, TheCountersComeOverThePanelAndTheMiniVideoBackWhenItCloses) {
   EXPECT_EQ(gm->starCanvas->sortingOrder, look::kCounterCanvasOrder);
 }
 
+TEST_F(WheelTest, TheOddsPanelOpensFromItsButtonAndClosesAgain) {
+  fakes.InstallOn(*gm);
+  OpenWheel();
+  LuckyDraw& wheel = Wheel();
+  EXPECT_FALSE(wheel.panel_ratio->activeSelf());
+  Click(&gm->objSpinPanel->transform().Find("card/content/btnRatio")->gameObject());
+  Tick();
+  ASSERT_TRUE(wheel.panel_ratio->activeSelf());
+  TickSeconds(0.3f);
+  Click(&wheel.panel_ratio->transform().Find("sheet/ok")->gameObject());
+  Tick();
+  EXPECT_FALSE(wheel.panel_ratio->activeSelf());
+}
+
 class PropTest : public WheelTest {
  protected:
   void AtLevel(int level, bool allEpicsOwned, bool ready) {
