@@ -10,6 +10,7 @@
 #include "content/GameLook.h"
 #include "content/GameProbes.h"
 #include "content/MeshRecordingWiring.h"
+#include "content/RedEnvelope.h"
 #include "content/ShopPanel.h"
 #include "content/WheelPanel.h"
 #include "core/CreamDispenser.h"
@@ -83,7 +84,9 @@ void BuildGame() {
   WireMeshRecording(gm);
   WireAnalytics(gm);
   gm.ports.feedback = std::make_shared<GameFeedback>();
-  gm.ports.ui = std::make_shared<GameInterface>(gm);
+  auto ui = std::make_shared<GameInterface>(gm);
+  WireRedEnvelope(scene, *ui);
+  gm.ports.ui = ui;
   auto archive = std::make_shared<GameArchive>(gm);
   archive->SetScreens(std::make_shared<AlbumScreens>());
   gm.ports.archive = archive;

@@ -36,8 +36,10 @@ HongbaoFloatTips* HongbaoFloatTips::Show(const std::string& msg, float delayHide
   if (OpacityGroup* g = tips->canvasGroupMask.get()) g->alpha = 1;
   if (Label* l = tips->txtMsg.get()) {
     l->SetText(msg);
-    if (RectTransform* b = tips->bubble.get())
-      b->sizeDelta = {std::min(l->preferredWidth(), kMessageWidth) + 80, l->preferredHeight() + 56};
+    if (RectTransform* b = tips->bubble.get()) {
+      const auto lines = static_cast<float>(std::count(msg.begin(), msg.end(), '\n') + 1);
+      b->sizeDelta = {std::min(l->preferredWidth(), kMessageWidth) + 80, lines * l->fontSize * 1.4f + 56};
+    }
   }
   tips->StartCoroutine(tips->DelayHide(delayHideSeconds));
   return tips;

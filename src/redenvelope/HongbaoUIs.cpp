@@ -73,7 +73,8 @@ void HongbaoUIs::HideMiniVideo() {
 }
 
 void HongbaoUIs::ShowMiniVideo() {
-  if (gameManager* gm = gameManager::Instance.get()) gm->ShowMiniVideo();
+  // Only where the video belongs (the home screen, no panel over it).
+  if (gameManager* gm = gameManager::Instance.get(); gm && gm->CheckShowMiniVideo()) gm->ShowMiniVideo();
 }
 
 }  // namespace ss::HongbaoStarter
