@@ -191,7 +191,7 @@ Routine AutoplayBot::TakeMysteryBox() {
   co_await WaitForSeconds(0.3f);                            // the card has popped in
   co_await Click(gm->mysteryBoxOpenBtn.get());
   co_await WaitForSeconds(kFountainSeconds);
-  RunControl::Mark("mysteryBox");
+  RunControl::Mark("mystery-box");
   co_await WaitUntil([&] { return shown(&gameManager::mysteryBoxNextBtn) || !gm; });
   if (!gm) co_return;
   co_await Click(gm->mysteryBoxNextBtn.get());

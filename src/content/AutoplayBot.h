@@ -38,7 +38,7 @@ class AutoplayBot final : public Component {
   static constexpr float kFinishingSeconds = 3.2f;  // after the reward: the pick-up and the coins
   static constexpr float kHandedSeconds = 1.4f;     // after the reward: the customer holds the ice cream
   // The mystery box's gems are in mid-flight this long after its open button is pressed.
-  static constexpr float kFountainSeconds = 0.8f;
+  static constexpr float kFountainSeconds = 1.05f;
   // A press that has not taken hold of its button after this many frames means something
   // covers the button: the run fails instead of waiting for its frame limit.
   static constexpr int kPressFrames = 3;

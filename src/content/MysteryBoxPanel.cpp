@@ -12,12 +12,15 @@
 #include "meta/IdleTween.h"
 #include "meta/mysteryBox.h"
 #include "meta/rotateSelf.h"
+#include "meta/shine.h"
 #include "platform/anim/Animator.h"
 #include "platform/effects/EffectPresets.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiBuild.h"
 
 namespace ss {
@@ -30,9 +33,11 @@ const Vector2 kCard{880, 1000};
 // its parts are sized in screen pixels over this.
 constexpr float kRestScale = 12;
 constexpr float kBoxPixels = 330;
-// The gems burst from 250 px above the screen's middle: the box sits there. The card's
-// content area is 25 px below the card's middle (its insets).
-const Vector2 kBoxInContent{0, 275};
+// The box sits a little above the card's middle, clear of the buttons; the card's content
+// area is 25 px below the card's middle (its insets). The gems burst from (0, 250) of
+// their layer, so the layer is shifted to put that point on the box.
+const Vector2 kBoxInContent{0, 90};
+const Vector2 kFountainShift{0, kBoxInContent.y - 25 - 250};
 constexpr int kGems = 5, kGemsEnd = 10;  // the reward: 5 to 9 gems
 
 // The gift box's opening, played by its animator, which stays off until the box is first
@@ -92,14 +97,33 @@ GameObject* BuildBox(GameScene& scene, GameObject* content) {
 GameObject* BuildFountainLayer(GameScene& scene, mysteryBox& box) {
   Canvas* canvas = ui::CreateCanvas("mysteryFountain", look::kEffectsCanvasOrder);
   GameObject* layer = gameui::Layer("gems", canvas->gameObject());
+  layer->GetComponent<RectTransform>()->SetAnchoredPosition(kFountainShift);
   box.parent = layer;
   Image* gem = gameui::IconImage("gem", scene.templates, scene.icons, Icon::Gem, {96, 96});
   gem->gameObject()->SetActive(false);
   box.gemPrefab = gem->gameObject();
-  Label* amount = ui::CreateLabel("amount", scene.templates, "+0", 120, look::kGem, {420, 160});
+  Label* amount = gameui::TextOnColour("amount", scene.templates, "+0", 130, {420, 170});
+  amount->color = look::kGemHighlight;
+  amount->shadowColor = look::kGem;
+  amount->shadowOffset = {0, -7};
   amount->gameObject()->SetActive(false);
   box.amountPrefab = amount->gameObject();
   return canvas->gameObject();
+}
+
+// A shine sweeping over a button now and then, kept off its rounded ends.
+void Shine(GameObject* button) {
+  RectTransform* mask = ui::CreateRect("shineMask", button, {400, 130});
+  mask->gameObject()->AddComponent<RectMask>();
+  Image* strip = ui::CreateImage("shine", mask->gameObject(), Color::white().WithAlpha(0.35f), {56, 190});
+  strip->raycastTarget = false;
+  strip->transform().SetLocalEulerAngles({0, 0, -20});
+  auto* sweep = button->AddComponent<shine>();
+  sweep->shineT = strip->gameObject();
+  sweep->offset = 240;
+  sweep->speed = 0.55f;
+  sweep->minDelay = 1.2f;
+  sweep->maxDelay = 2.4f;
 }
 
 Button* Pill(GameScene& scene, GameObject* content, const std::string& name, Color color, const std::string& text,
@@ -137,6 +161,7 @@ void BuildMysteryBoxPanel(GameScene& scene, GameObject* canvas) {
   open->onClick.AddListener([offerRef] {
     if (MysteryBoxOffer* o = offerRef.get()) o->Open();
   });
+  Shine(open->gameObject());
   gm.mysteryBoxOpenBtn = open->gameObject();
   Button* twice = Pill(scene, content, "mysteryBoxDoubleBtn", look::kSecondary, "双倍奖励", Icon::Video, 190);
   twice->onClick.AddListener([manager] {
