@@ -57,16 +57,17 @@ serve-web: web
 # picture of each screen (home, pouring, match panel, finishing) and of every finished ice
 # cream, the last frame and the report of what it played, the sheet of the shop's 36
 # cone pictures (cones.png), the album listing the three creations (album.png), the prize
-# wheel mid-spin and with its prize (wheel-spinning.png, wheel-prize.png), the shop's
-# four pages with every cone unlocked (shop-page-N.png) and the counter after three shop
-# upgrades (shop-upgrades.png), in build/demo.
+# wheel mid-spin and with its prize (wheel-spinning.png, wheel-prize.png), the customer
+# holding the last ice cream (handed.png), the mystery box's gems flying to the counter
+# (mystery-box.png), the shop's four pages with every cone unlocked (shop-page-N.png) and
+# the counter after three shop upgrades (shop-upgrades.png), in build/demo.
 DEMO_DIR := build/demo
 demo: release
 	rm -rf $(DEMO_DIR) && mkdir -p $(DEMO_DIR)
 	./build/release/softserve --headless --data-dir $(DEMO_DIR)/data --autoplay 3 --fixed-dt 0.0166667 \
 	  --shot home:$(DEMO_DIR)/home.png --shot pouring:$(DEMO_DIR)/pouring.png \
 	  --shot 'finished:$(DEMO_DIR)/ice-cream-{n}.png' --shot match:$(DEMO_DIR)/match.png \
-	  --shot finishing:$(DEMO_DIR)/finishing.png --screenshot $(DEMO_DIR)/last.png --report $(DEMO_DIR)/report.json
+	  --shot handed:$(DEMO_DIR)/handed.png --shot finishing:$(DEMO_DIR)/finishing.png --screenshot $(DEMO_DIR)/last.png --report $(DEMO_DIR)/report.json
 	./build/release/softserve-cones --sheet $(DEMO_DIR)/cones.png --data-dir $(DEMO_DIR)/data
 	@# The album over that data: on the next level's home screen the album button (the
 	@# home column's third, at 975, 856 of the 1080 x 1920 frame) is tapped and the album
@@ -87,6 +88,14 @@ demo: release
 	./build/release/softserve --headless --data-dir $(DEMO_DIR)/data --frames 430 --fixed-dt 0.0166667 \
 	  --publisher $(DEMO_DIR)/album-publisher.json --input $(DEMO_DIR)/spin-wheel.json \
 	  --shot 125:$(DEMO_DIR)/wheel-spinning.png --shot 425:$(DEMO_DIR)/wheel-prize.png
+	@# The mystery box, offered on the home screen of level 4 (after every third level) a
+	@# second after it shows: its open button (540, 1165) tapped once the card is in, the
+	@# fountain pictured with the gems on their way to the counter.
+	printf '%s' '{"events":[{"frame":90,"type":"down","x":540,"y":1165},{"frame":91,"type":"up","x":540,"y":1165}]}' \
+	  > $(DEMO_DIR)/open-mystery-box.json
+	./build/release/softserve --headless --data-dir $(DEMO_DIR)/data --frames 160 --fixed-dt 0.0166667 \
+	  --publisher $(DEMO_DIR)/album-publisher.json --input $(DEMO_DIR)/open-mystery-box.json \
+	  --shot 155:$(DEMO_DIR)/mystery-box.png
 	@# The shop from a save with every cone unlocked (the galaxy cone equipped, so it opens on
 	@# the epic page): the shop button (975, 536) opens it and each page dot (y 1274) turns
 	@# to its page, pictured once settled; then, in the same save, the shop upgrade (201, 1358)
@@ -108,7 +117,7 @@ demo: release
 	./build/release/softserve --headless --data-dir $(DEMO_DIR)/shop-data --frames 130 --fixed-dt 0.0166667 \
 	  --publisher $(DEMO_DIR)/album-publisher.json --input $(DEMO_DIR)/shop-upgrades.json \
 	  --screenshot $(DEMO_DIR)/shop-upgrades.png
-	@echo "demo: pictures, cones.png, album.png, wheel-spinning.png, wheel-prize.png, shop-page-1..4.png, shop-upgrades.png and report.json in $(DEMO_DIR)"
+	@echo "demo: pictures, cones.png, album.png, wheel-spinning.png, wheel-prize.png, handed.png, mystery-box.png, shop-page-1..4.png, shop-upgrades.png and report.json in $(DEMO_DIR)"
 
 bench: release
 	bash scripts/run-bench
