@@ -6,6 +6,7 @@
 #include "content/AnalyticsWiring.h"
 #include "content/AutoplayBot.h"
 #include "content/ConfigLoader.h"
+#include "content/Customers.h"
 #include "content/DevScenes.h"
 #include "content/GameLook.h"
 #include "content/GameProbes.h"
@@ -67,6 +68,7 @@ void BuildGame() {
   scene.templates = templates->gameObject();
   BuildGamePanel(scene);
   BuildHomeScreen(scene);
+  BuildWishBubble(scene);
   BuildPourHints(scene);
   BuildMatchPanel(scene);
   BuildMetaPanels(scene);
