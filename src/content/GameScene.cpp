@@ -72,6 +72,7 @@ void BuildGame() {
   BuildPourHints(scene);
   BuildMatchPanel(scene);
   BuildMetaPanels(scene);
+  BuildServicePanels(scene);
   BuildCounters(scene);
   scene.effectsCanvas = ui::CreateCanvas("effects", look::kEffectsCanvasOrder)->gameObject();
   BuildEffects(scene);

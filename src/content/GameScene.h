@@ -18,6 +18,7 @@
 //                      album, gallery, decoration, frame
 //   Toasts.cpp         the toasts' manager, anchor and template
 //   FeedbackServices.cpp the haptic controller and the sound manager with its sounds
+//   ServicePanels.cpp  the exit panel, the service links, the hidden debug button, the dev panel
 #include <string>
 
 #include "content/DesignerData.h"
@@ -64,6 +65,7 @@ void BuildHomeScreen(GameScene& scene);
 void BuildPourHints(GameScene& scene);  // tutorial[0] and [1], over the bar and the home screen
 void BuildMatchPanel(GameScene& scene);
 void BuildMetaPanels(GameScene& scene);
+void BuildServicePanels(GameScene& scene);  // exit panel, service links, hidden debug button, dev panel
 void BuildCounters(GameScene& scene);  // money, gems and stars over everything
 void BuildEffects(GameScene& scene);   // levelCompletedFx, moneyFxs, decorateFx, tipsShow
 void BuildToasts(GameScene& scene);    // ToastManager, over everything

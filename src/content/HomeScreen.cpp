@@ -97,8 +97,8 @@ void BuildColumn(GameScene& scene, GameObject* menu) {
   OpensPanel(ColumnButton(scene, col, "albumBtn", Icon::Album, "相册", 2), gm, &gameManager::objPhotoPanel);
   OpensPanel(ColumnButton(scene, col, "galleryBtn", Icon::Gallery, "画廊", 3), gm, &gameManager::galleryPanel);
   HapticButton(scene, col, 4);
-  // Seam: the more-games page opens through the publisher once the services land; the
-  // flow shows the button only when the publisher asks for it.
+  // The flow shows it only when the publisher asks for it; the service panels give it the
+  // publisher's more-games page (ServicePanels.cpp).
   gm.G_GengDuoJingCai = ColumnButton(scene, col, "G_GengDuoJingCai", Icon::More, "更多", 5)->gameObject();
 }
 

@@ -1,11 +1,12 @@
 #pragma once
-// The controller's interface port: tips through the scene's TipsShow. The red envelope
-// and the exit panel are still the seams they were: they arrive with their windows.
+// The controller's interface port: tips through the scene's TipsShow, the exit panel
+// through ExitPanelUI. The red envelope is still the seam it was: it arrives with its windows.
 #include <functional>
 #include <string>
 
 #include "core/GamePorts.h"
 #include "platform/core/Object.h"
+#include "ui/ExitPanelUI.h"
 
 namespace ss {
 
@@ -23,16 +24,17 @@ class GameInterface final : public InterfacePort {
   }
   // The tip on the controller's `tipsShow` (nothing, and an error line, without one).
   void ShowTips(const std::string& text, float seconds) override;
-  // Seam: the exit panel arrives with the service panels. Its flags are static: they
-  // outlive the scene reloads of the levels.
-  bool& isGameExit() override { return gameExit_; }
-  bool& isExistExit() override { return existExit_; }
-  bool& isExistExitPanel() override { return existExitPanel_; }
-  void OpenExitPanel() override {}
+  // The exit panel's static flags (ExitPanelUI), and a copy of "ExitPanel".
+  bool& isGameExit() override { return ExitPanelUI::isGameExit; }
+  bool& isExistExit() override { return ExitPanelUI::isExistExit; }
+  bool& isExistExitPanel() override { return ExitPanelUI::isExistExitPanel; }
+  // Without the resource no panel exists, so the flag is cleared again.
+  void OpenExitPanel() override {
+    if (!ExitPanelUI::Open()) ExitPanelUI::isExistExitPanel = false;
+  }
 
  private:
   Ref<gameManager> gm_;
-  static inline bool gameExit_ = false, existExit_ = false, existExitPanel_ = false;
 };
 
 }  // namespace ss

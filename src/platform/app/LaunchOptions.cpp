@@ -97,6 +97,7 @@ void Describe(CLI::App& app, LaunchOptions& o, std::vector<std::string>& shots) 
       ->allow_extra_args(false);
   app.add_option("--report", o.reportFile, "JSON summary of the run");
   app.add_option("--scene", o.scene, "Scene to open instead of \"game\"");
+  app.add_flag("--dev-panels", o.devPanels, "Open the developers' colour-tuning panel at start");
 }
 
 // What the parser's checks let through: non-finite frame times (a range check passes NaN)

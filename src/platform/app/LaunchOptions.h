@@ -41,6 +41,9 @@ struct LaunchOptions {
   std::vector<FrameShot> shots;
   std::string reportFile;
   std::string scene;  // empty: "game", or the first development scene that exists
+  // The developers' panels (colour tuning) open at start; players reach them only
+  // through the hidden ten-tap button.
+  bool devPanels = false;
 
   // The last frame the shell runs: --frames when given; else an autoplay run's allowance
   // (kAutoplaySecondsPerLevel per level at fixedDt), a headless run's kDefaultHeadlessFrames,
