@@ -163,6 +163,8 @@ void WishBubble(GameScene& scene) {
   if (!menu) return;
   Image* bubble = ui::CreateImage("wishBubble", menu, Color::white().WithAlpha(0.96f), {150, 130}, {215, 330},
                                   ImageShape::RoundedRect, 60);
+  // Whole before it shows: its components act as it is shown.
+  bubble->gameObject()->SetActive(false);
   bubble->shadowColor = look::kSoftShadow;
   bubble->shadowOffset = {0, -6};
   for (int i = 0; i < 2; ++i) {
@@ -177,6 +179,7 @@ void WishBubble(GameScene& scene) {
   Transform& t = bubble->transform();
   t.SetLocalScale(Vector3(0.01f, 0.01f, 1));
   Tweens::Scale(t, Vector3::one(), 0.25f).SetEase(Ease::OutBack).SetDelay(0.8f);
+  bubble->gameObject()->SetActive(true);
 }
 
 }  // namespace
