@@ -29,6 +29,8 @@ constexpr const char* kTriplePath = "btnContainer/tripleBtn";
 constexpr const char* kCollectPath = "btnContainer/collectBtn";
 // Frames the scene may take to lay out its pour buttons before the bot gives up on it.
 constexpr std::int64_t kReadyFrames = 120;
+// Long enough for the prop's video to play out and pay.
+constexpr std::int64_t kPropVideoFrames = 60 * 12;
 // A reward button that leaves the panel open this long did not take.
 constexpr float kRewardAnswerSeconds = 1.0f;
 
@@ -194,8 +196,27 @@ Routine AutoplayBot::TakeMysteryBox() {
   RunControl::Mark("mystery-box");
   co_await WaitUntil([&] { return shown(&gameManager::mysteryBoxNextBtn) || !gm; });
   if (!gm) co_return;
+  co_await WaitForSeconds(0.2f);  // laid out where it shows
   co_await Click(gm->mysteryBoxNextBtn.get());
-  co_await WaitWhile([&] { return shown(&gameManager::mysteryBoxPanel); });
+  co_await WaitForSeconds(kRewardAnswerSeconds);
+  if (shown(&gameManager::mysteryBoxPanel)) Fail("the mystery box's next button did not close its panel");
+}
+
+Routine AutoplayBot::TakePropOffer() {
+  auto offer = [this] { return gm ? gm->beforeGamePropPanel.get() : nullptr; };
+  auto button = [&](const char* path) -> GameObject* {
+    Transform* t = offer() ? offer()->transform().Find(path) : nullptr;
+    return t ? &t->gameObject() : nullptr;
+  };
+  co_await WaitForSecondsRealtime(0.4);  // the card has popped in, on real time
+  co_await Click(button("card/content/useProp"));
+  if (failed_) co_return;
+  RunControl::Mark("prop");
+  const std::int64_t giveUp = Engine::Get().frameCount() + kPropVideoFrames;
+  co_await WaitUntil([&, giveUp] { return !scene::ActiveSelf(offer()) || Engine::Get().frameCount() > giveUp; });
+  if (!scene::ActiveSelf(offer())) co_return;
+  co_await Click(button("card/content/skipProp"));
+  co_await WaitWhile([&] { return scene::ActiveSelf(offer()) && offer()->activeInHierarchy(); });
 }
 
 Routine AutoplayBot::PourLevel() {
@@ -216,6 +237,15 @@ Routine AutoplayBot::PourLevel() {
            " did not take the press at (" + std::to_string(static_cast<int>(pointerAt_.x)) + ", " +
            std::to_string(static_cast<int>(pointerAt_.y)) + "): something covers it or it is not interactable");
       co_return;
+    }
+    if (k == 0 && gm && scene::ActiveSelf(gm->beforeGamePropPanel.get())) {
+      PointerUp();
+      KeyUp();
+      co_await TakePropOffer();
+      if (failed_ || !gm) co_return;
+      if (!PointerDown(first)) co_return;
+      if (step.second >= 0) KeyDown(step.second);
+      for (int f = 0; f < kPressFrames && !Pressed(a.get()); ++f) co_await NextFrame();
     }
     co_await WaitUntil([this, step, last] { return Completed() || (!last && StepDone(step)); });
     PointerUp();
