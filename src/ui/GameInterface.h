@@ -1,6 +1,6 @@
 #pragma once
 // The controller's interface port: tips through the scene's TipsShow, the exit panel
-// through ExitPanelUI. The red envelope is still the seam it was: it arrives with its windows.
+// through ExitPanelUI, the red envelope's check through the action the scene wiring installs.
 #include <functional>
 #include <string>
 
