@@ -71,6 +71,9 @@ class AutoplayBot final : public Component {
   Routine TakeReward();
   // Opens the mystery box when the level's home screen offers it and goes on past it.
   Routine TakeMysteryBox();
+  // Takes the before-level prop the first pour may bring (the game stands still while it
+  // is offered): its video, or the way past it should the video not pay.
+  Routine TakePropOffer();
   Routine Click(GameObject* button);
 
   bool Ready() const;
