@@ -111,6 +111,9 @@ void OnKey(GLFWwindow* w, int key, int /*scancode*/, int action, int /*mods*/) {
   if (k != Key::None) Of(w).input->PushKey(k, action == GLFW_PRESS);
 }
 
+// Characters as the keyboard layout and input method made them: what a text field types.
+void OnChar(GLFWwindow* w, unsigned int codepoint) { Of(w).input->PushText(static_cast<char32_t>(codepoint)); }
+
 void OnFramebufferSize(GLFWwindow* w, int width, int height) {
   if (width <= 0 || height <= 0) return;  // minimised
   Of(w).engine->screenWidth = width;
@@ -174,6 +177,7 @@ int RunDesktop(const LaunchOptions& options, const std::string& scene) {
       glfwSetMouseButtonCallback(handle, OnMouseButton);
       glfwSetScrollCallback(handle, OnScroll);
       glfwSetKeyCallback(handle, OnKey);
+      glfwSetCharCallback(handle, OnChar);
       glfwSetFramebufferSizeCallback(handle, OnFramebufferSize);
       Log::Info("window: " + std::to_string(fbWidth) + "x" + std::to_string(fbHeight) + " on " +
                 graphics->description());

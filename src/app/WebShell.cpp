@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "app/RunEnd.h"
 #include "app/Shell.h"
@@ -22,6 +23,7 @@
 #include "platform/core/Engine.h"
 #include "platform/files/Files.h"
 #include "platform/input/Input.h"
+#include "platform/text/Utf8.h"
 #include "platform/log/Log.h"
 
 namespace ss {
@@ -115,6 +117,14 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
 
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
   if (!gApp->input) return EM_FALSE;
+  // A key that types one character ("a", "é", "5"; not "Enter" or "Shift") is also text,
+  // repeats included, as a held key types on in a text field.
+  if (type == EMSCRIPTEN_EVENT_KEYDOWN && !e->ctrlKey && !e->metaKey) {
+    const std::string_view name(e->key);
+    std::size_t i = 0;
+    const char32_t c = name.empty() ? 0 : DecodeUtf8(name, i);
+    if (i == name.size()) gApp->input->PushText(c);
+  }
   Key k = KeyFromDomCode(e->code);
   if (k == Key::None) return EM_FALSE;
   if (type == EMSCRIPTEN_EVENT_KEYDOWN && e->repeat) return EM_TRUE;

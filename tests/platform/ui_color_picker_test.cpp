@@ -8,6 +8,8 @@
 
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
 #include "ui_fixture.h"
 
 namespace ss::test {
@@ -100,6 +102,66 @@ TEST_F(UiColorPicker, APressBetweenThePartsPicksNothing) {
   Drag(gap, At("square", 0.5f, 0.5f));
   EXPECT_TRUE(reports_.empty());
   EXPECT_EQ(picker_->color().ToHexRGB(), "336699");
+}
+
+TEST_F(UiColorPicker, TheHexTextTakesTypedColours) {
+  struct Case {
+    const char* typed;
+    int backspaces;  // pressed after typing
+    const char* shown;  // the field's text before Enter
+    const char* want;   // the colour after Enter
+  };
+  const Case cases[] = {
+      {"ff8800", 0, "ff8800", "FF8800"},
+      {"#00aa33", 0, "#00aa33", "00AA33"},
+      {"12zq34ab", 0, "1234ab", "1234AB"},     // letters past f are not taken
+      {"123456789abc", 0, "123456789", "336699"},  // nine characters at most, and nine digits are no colour
+      {"abcdef0", 1, "abcdef", "ABCDEF"},
+      {"12345", 0, "12345", "336699"},         // not a colour: the shown one stays
+  };
+  for (const Case& c : cases) {
+    picker_->SetColor(Color::Hex("336699"));
+    Frame();
+    Draw();
+    TextField* field = picker_->hexField.get();
+    Click(ui().ReferenceBounds(*RectOf(field->gameObject())).center());
+    ASSERT_TRUE(field->focused()) << c.typed;
+    // Typing replaces nothing: the field starts from the shown text, cleared first.
+    for (int i = 0; i < 8; ++i) {
+      input().PushKey(Key::Backspace, true);
+      input().PushKey(Key::Backspace, false);
+      Frame();
+    }
+    for (const char* p = c.typed; *p; ++p) input().PushText(static_cast<char32_t>(*p));
+    Frame();
+    for (int i = 0; i < c.backspaces; ++i) {
+      input().PushKey(Key::Backspace, true);
+      input().PushKey(Key::Backspace, false);
+      Frame();
+    }
+    EXPECT_EQ(field->text(), c.shown) << c.typed;
+    input().PushKey(Key::Enter, true);
+    input().PushKey(Key::Enter, false);
+    Frame(2);
+    EXPECT_FALSE(field->focused()) << c.typed;
+    EXPECT_EQ(picker_->color().ToHexRGB(), c.want) << c.typed;
+    EXPECT_EQ(field->text(), "#" + std::string(c.want)) << c.typed;
+  }
+}
+
+TEST_F(UiColorPicker, APressElsewhereEndsTheEditWithoutAColour) {
+  picker_->SetColor(Color::Hex("336699"));
+  Frame();
+  TextField* field = picker_->hexField.get();
+  Click(ui().ReferenceBounds(*RectOf(field->gameObject())).center());
+  ASSERT_TRUE(field->focused());
+  input().PushText(U'0');
+  Frame();
+  Click({20, 20});
+  Frame();
+  EXPECT_FALSE(field->focused());
+  EXPECT_EQ(picker_->color().ToHexRGB(), "336699");
+  EXPECT_EQ(field->text(), "#336699");
 }
 
 }  // namespace

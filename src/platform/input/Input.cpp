@@ -68,6 +68,13 @@ void InputModule::PushKey(Key key, bool pressed) {
   Push({pressed ? InputEventKind::KeyPress : InputEventKind::KeyRelease, Vector2(), key});
 }
 
+void InputModule::PushText(char32_t character) {
+  if (!IsTypedCharacter(character)) return;
+  InputEvent e{InputEventKind::Text, Vector2(), Key::None};
+  e.character = character;
+  Push(e);
+}
+
 Registration InputModule::SetPointerRouter(PointerRouter router) {
   const std::uint64_t id = nextRouterId_++;
   router_ = std::move(router);
@@ -137,6 +144,10 @@ void InputModule::Apply(const InputEvent& e) {
       keyUp_[Index(e.key)] = true;
       keyHeld_[Index(e.key)] = false;
       return;
+    case InputEventKind::Text:
+      if (!IsTypedCharacter(e.character) || typedCount_ == typed_.size()) return;
+      typed_[typedCount_++] = e.character;
+      return;
   }
 }
 
@@ -145,6 +156,7 @@ void InputModule::OnInput() {
   pointer_.scroll = {};
   keyDown_.reset();
   keyUp_.reset();
+  typedCount_ = 0;
   if (replay_) {
     std::int64_t frame = Engine::current() ? Engine::current()->frameCount() : 0;
     replay_->TakeUpTo(frame, [this](const InputEvent& e) { Push(e); });
@@ -203,6 +215,10 @@ bool GetKeyUp(Key key) {
   return m && m->keyUp(key);
 }
 bool GetBackKeyDown() { return GetKeyDown(Key::Escape); }
+std::u32string_view typedText() {
+  auto* m = module();
+  return m ? m->typed() : std::u32string_view();
+}
 
 }  // namespace Input
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Registration.h"
@@ -49,6 +50,8 @@ class InputModule final : public EngineModule {
   // successive scrolls between frames add up into one.
   void PushPointerScroll(Vector2 reference, Vector2 notches);
   void PushKey(Key key, bool pressed);
+  // One typed character; ignored unless IsTypedCharacter.
+  void PushText(char32_t character);
   void Push(const InputEvent& event);
   std::size_t queued() const { return count_; }
   std::size_t dropped() const { return dropped_; }
@@ -76,6 +79,9 @@ class InputModule final : public EngineModule {
   bool keyDown(Key k) const { return Valid(k) && keyDown_[Index(k)]; }
   bool keyHeld(Key k) const { return Valid(k) && keyHeld_[Index(k)]; }
   bool keyUp(Key k) const { return Valid(k) && keyUp_[Index(k)]; }
+  // The characters typed this frame, in order (at most kMaxTypedPerFrame; more are dropped).
+  static constexpr std::size_t kMaxTypedPerFrame = 64;
+  std::u32string_view typed() const { return {typed_.data(), typedCount_}; }
 
  private:
   static bool Valid(Key k) { return static_cast<std::size_t>(k) < kKeyCount && k != Key::None; }
@@ -94,6 +100,8 @@ class InputModule final : public EngineModule {
   PointerState pointer_;
   std::uint64_t pointerPresses_ = 0, keyPresses_ = 0;
   std::bitset<kKeyCount> keyDown_, keyHeld_, keyUp_;
+  std::array<char32_t, kMaxTypedPerFrame> typed_{};
+  std::size_t typedCount_ = 0;
   // Last member: expires first, so a router handle ending after this module does nothing.
   RegistrationToken registrations_;
 };
@@ -114,6 +122,8 @@ PointerState raw();
 bool GetKeyDown(Key key);
 bool GetKey(Key key);
 bool GetKeyUp(Key key);
+// The characters typed this frame (empty without an input module).
+std::u32string_view typedText();
 // The platform back key: Escape on desktop and in the browser.
 bool GetBackKeyDown();
 }  // namespace Input

@@ -6,6 +6,7 @@
 #include "platform/app/OptionChecks.h"
 #include "platform/files/FileError.h"
 #include "platform/store/DurableFile.h"
+#include "platform/text/Utf8.h"
 
 namespace ss {
 namespace {
@@ -41,7 +42,34 @@ float Notches(const json& e, const char* field, std::size_t index) {
   return static_cast<float>(v);
 }
 
-ReplayEvent ParseEvent(const json& e, std::size_t index) {
+// Characters one "text" event may type: a line of a text field, not a document.
+constexpr std::size_t kMaxTextCharacters = 256;
+
+// A "text" event: one typed character per code point, in order, all in its frame.
+void ParseText(const json& e, std::int64_t frame, std::size_t index, std::vector<ReplayEvent>& out) {
+  auto text = e.find("text");
+  if (text == e.end() || !text->is_string()) throw Fault{Where(index) + ": \"text\" must be a string of characters"};
+  const std::string& t = text->get_ref<const std::string&>();
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < t.size();) {
+    const std::size_t at = i;
+    const char32_t c = DecodeUtf8(t, i);
+    // The reader has checked the UTF-8; what is left to refuse are control characters
+    // (Enter, Backspace and Tab are keys).
+    if (!IsTypedCharacter(c) || (c == kReplacementChar && t.compare(at, 3, "\xEF\xBF\xBD") != 0))
+      throw Fault{Where(index) + ": \"text\" has a character that cannot be typed at byte " + std::to_string(at) +
+                  " (control characters are keys: use a key event)"};
+    if (++count > kMaxTextCharacters)
+      throw Fault{Where(index) + ": \"text\" is longer than " + std::to_string(kMaxTextCharacters) + " characters"};
+    ReplayEvent r;
+    r.frame = frame;
+    r.event.kind = InputEventKind::Text;
+    r.event.character = c;
+    out.push_back(r);
+  }
+}
+
+void ParseEvent(const json& e, std::size_t index, std::vector<ReplayEvent>& events) {
   if (!e.is_object()) throw Fault{Where(index) + " is not an object"};
   ReplayEvent out;
   auto frame = e.find("frame");
@@ -51,7 +79,7 @@ ReplayEvent ParseEvent(const json& e, std::size_t index) {
 
   auto type = e.find("type");
   if (type == e.end() || !type->is_string())
-    throw Fault{Where(index) + ": \"type\" must be down, up, move, scroll or key"};
+    throw Fault{Where(index) + ": \"type\" must be down, up, move, scroll, key or text"};
   const std::string& t = type->get_ref<const std::string&>();
   if (t == "down" || t == "up" || t == "move" || t == "scroll") {
     out.event.kind = t == "down"   ? InputEventKind::PointerDown
@@ -76,10 +104,13 @@ ReplayEvent ParseEvent(const json& e, std::size_t index) {
     } else {
       throw Fault{Where(index) + ": \"action\" must be press or release"};
     }
+  } else if (t == "text") {
+    ParseText(e, out.frame, index, events);
+    return;
   } else {
-    throw Fault{Where(index) + ": unknown type \"" + t + "\" (down, up, move, scroll or key)"};
+    throw Fault{Where(index) + ": unknown type \"" + t + "\" (down, up, move, scroll, key or text)"};
   }
-  return out;
+  events.push_back(out);
 }
 
 }  // namespace
@@ -104,7 +135,7 @@ std::optional<InputReplay> InputReplay::Parse(std::string_view text, std::string
   const json& events = doc["events"];
   replay.events_.reserve(events.size());
   try {
-    for (std::size_t i = 0; i < events.size(); ++i) replay.events_.push_back(ParseEvent(events[i], i));
+    for (std::size_t i = 0; i < events.size(); ++i) ParseEvent(events[i], i, replay.events_);
   } catch (const Fault& f) {
     return fail(f.text);
   }

@@ -5,7 +5,8 @@
 //   {"events":[{"frame":10,"type":"down","x":540,"y":1700},
 //              {"frame":40,"type":"up","x":540,"y":1700},
 //              {"frame":45,"type":"scroll","x":540,"y":900,"dy":2},
-//              {"frame":50,"type":"key","key":"1","action":"press"}]}
+//              {"frame":50,"type":"key","key":"1","action":"press"},
+//              {"frame":60,"type":"text","text":"ff8800"}]}
 #include <cstdint>
 #include <optional>
 #include <string>

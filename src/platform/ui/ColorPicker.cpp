@@ -8,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/UiBuild.h"
 
 namespace ss {
@@ -65,6 +66,15 @@ ColorPicker* ColorPicker::Create(const std::string& name, GameObject* parent, fl
   picker->barMarker = barMarker;
   picker->swatch = swatch;
   picker->hexText = hex;
+  hex->raycastTarget = true;
+  auto* field = hex->gameObject()->AddComponent<TextField>();
+  field->pressedScale = 1;
+  field->label = hex;
+  field->characterLimit = 9;
+  field->accept = [](char32_t c) {
+    return c == '#' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+  };
+  picker->hexField = field;
   picker->Show();
   return picker;
 }
@@ -73,6 +83,33 @@ void ColorPicker::Awake() {
   // A copy shares the original's texture until it paints its own.
   squareTexture_.reset();
   Show();
+}
+
+void ColorPicker::Update() {
+  // Polled rather than listened to: a copy of a picker keeps its own field's counts, where
+  // a listener would still name the original.
+  TextField* field = hexField.get();
+  if (!field) return;
+  if (field->submits() != seenSubmits_) {
+    seenSubmits_ = field->submits();
+    SubmitHex(field->text());
+  }
+  if (field->endEdits() != seenEndEdits_) {
+    seenEndEdits_ = field->endEdits();
+    Show();
+  }
+}
+
+bool ColorPicker::SubmitHex(const std::string& text) {
+  std::optional<Color> c = Color::FromHex(text);
+  if (!c) {
+    Show();
+    return false;
+  }
+  // Six digits keep the alpha shown; eight give their own.
+  const std::size_t digits = text.size() - (!text.empty() && text[0] == '#' ? 1 : 0);
+  SetColor(digits == 6 ? c->WithAlpha(color_.a) : *c);
+  return true;
 }
 
 void ColorPicker::PaintSquare() {
@@ -104,7 +141,11 @@ void ColorPicker::Show() {
     if (RectTransform* rt = RectOf(m->gameObject()); rt)
       rt->SetAnchoredPosition({0, (h_ - 0.5f) * RectOf(bar->gameObject())->sizeDelta.y});
   if (Image* sw = swatch.get()) sw->color = color_.WithAlpha(1);
-  if (Label* l = hexText.get()) l->SetText("#" + color_.ToHexRGB());
+  // Not while the text is being edited: the typing is shown there.
+  TextField* field = hexField.get();
+  if (field && !field->focused()) field->SetText("#" + color_.ToHexRGB());
+  else if (!field)
+    if (Label* l = hexText.get()) l->SetText("#" + color_.ToHexRGB());
 }
 
 void ColorPicker::Apply(float h, float s, float v, bool redrawSquare) {

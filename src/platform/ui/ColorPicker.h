@@ -2,7 +2,8 @@
 // A colour picker: a saturation–value square beside a vertical hue bar, a swatch and the
 // colour's hex text. A drag on the square picks saturation (left to right) and value
 // (bottom to top); a drag on the bar picks the hue (bottom red through the spectrum to
-// red at the top). The drag stays with the part it began on, clamped to it, so sliding
+// red at the top). A press on the hex text edits it: typed hex digits and Enter set the
+// colour, a text that is no colour goes back to the one shown. The drag stays with the part it began on, clamped to it, so sliding
 // off the edge keeps the extreme. `onValueChanged` fires live while dragging, and from
 // SetColor, whenever the colour differs from the one shown.
 #include <memory>
@@ -20,6 +21,7 @@ class GameObject;
 class Image;
 class Label;
 class RectTransform;
+class TextField;
 
 class ColorPicker final : public Component, public DragHandler {
   SS_COMPONENT(ColorPicker)
@@ -29,10 +31,14 @@ class ColorPicker final : public Component, public DragHandler {
 
   Ref<Image> square, bar, squareMarker, barMarker, swatch;
   Ref<Label> hexText;
+  Ref<TextField> hexField;
 
   Color color() const { return color_; }
   // Shows `c` (alpha kept); reports it when it differs from the colour shown.
   void SetColor(Color c);
+  // "RRGGBB" or "RRGGBBAA", with or without '#': the colour (alpha as shown unless given);
+  // false, and the shown colour's text back, for anything else.
+  bool SubmitHex(const std::string& text);
 
   // The square's colour at (u, v) in [0, 1]² for `hue` in [0, 1): saturation u, value v.
   static Color SquareColor(float hue, float u, float v);
@@ -52,6 +58,7 @@ class ColorPicker final : public Component, public DragHandler {
 
  protected:
   void Awake() override;
+  void Update() override;
 
  private:
   enum class Part { None, Square, Bar };
@@ -65,6 +72,7 @@ class ColorPicker final : public Component, public DragHandler {
   float h_ = 0, s_ = 0, v_ = 1;
   Color color_ = Color::white();
   Part dragging_ = Part::None;
+  int seenSubmits_ = 0, seenEndEdits_ = 0;
   // Repainted in place when the hue changes: one texture for the picker's life.
   std::shared_ptr<Texture2D> squareTexture_;
 };
