@@ -412,7 +412,9 @@ test('plays level 1 of the game and keeps its progress across a reload', async (
     await page.screenshot({ path: path.join(shotDir, 'game-level2.png') });
 
     // Both came from IndexedDB after a reload of the page.
-    await page.waitForTimeout(1500);  // the IndexedDB sync after the writes is asynchronous
+    // The copy into IndexedDB is asynchronous and a page closed before it ends keeps the
+    // older copy: reload once every write so far has reached it.
+    await waitProbe('files.persisted', '1', 60000, 'the saves reach IndexedDB');
     await page.reload();
     await waitProbe('game.screen', 'home', 90000, 'the reloaded page shows the home screen');
     assert.equal(await probe('game.level'), '2', 'the reloaded page is on level 2');

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/app/Probe.h"
 #include "platform/files/FileError.h"
 #include "platform/log/Log.h"
 
@@ -35,6 +36,20 @@ std::string& AssetDirSlot() {
 [[maybe_unused]] bool& PersistPending() {
   static bool pending = false;
   return pending;
+}
+// IndexedDB copies in flight: a page closed before they finish keeps the older copy.
+[[maybe_unused]] int& PersistInFlight() {
+  static int count = 0;
+  return count;
+}
+// "files.persisted" is "1" once every write so far has reached IndexedDB (set only when
+// it changes, so a frame that saves nothing sets nothing).
+[[maybe_unused]] void ShowPersisted() {
+  static int shown = -1;
+  const int now = !PersistPending() && PersistInFlight() == 0;
+  if (now == shown) return;
+  shown = now;
+  Probe::Set("files.persisted", now ? "1" : "0");
 }
 
 }  // namespace
@@ -225,6 +240,7 @@ std::string Files::Parent(const std::string& path) { return fs::path(path).paren
 void Files::RequestPersist() {
 #ifdef __EMSCRIPTEN__
   PersistPending() = true;
+  ShowPersisted();
 #endif
 }
 
@@ -232,12 +248,26 @@ void Files::FlushPersist() {
 #ifdef __EMSCRIPTEN__
   if (!PersistPending()) return;
   PersistPending() = false;
+  ++PersistInFlight();
   EM_ASM({
-    if (typeof FS !== 'undefined' && FS.syncfs) FS.syncfs(false, function(err) {
-      if (err) console.error('softserve: saving to IndexedDB failed', err);
-    });
+    if (typeof FS !== 'undefined' && FS.syncfs) {
+      FS.syncfs(false, function(err) {
+        if (err) console.error('softserve: saving to IndexedDB failed', err);
+        Module._ss_files_persisted();
+      });
+    } else {
+      Module._ss_files_persisted();
+    }
   });
 #endif
 }
 
 }  // namespace ss
+
+#ifdef __EMSCRIPTEN__
+// The end of one IndexedDB copy (successful or not: a failure is logged where it happens).
+extern "C" EMSCRIPTEN_KEEPALIVE void ss_files_persisted() {
+  if (ss::PersistInFlight() > 0) --ss::PersistInFlight();
+  ss::ShowPersisted();
+}
+#endif
