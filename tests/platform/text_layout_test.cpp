@@ -109,3 +109,25 @@ TEST_F(TextLayoutTest, PreferredWidthIgnoresWrapping) {
 
 }  // namespace
 }  // namespace ss
+
+namespace ss {
+namespace {
+
+// Text from outside the game (a publisher's configuration, a player's typing) can hold
+// characters the shipped subset lacks: each is drawn as the fallback mark, with its own
+// advance, never as the font's empty box.
+TEST(TextLayoutFallback, CharactersOutsideTheFontDrawAsTheFallbackMark) {
+  FontPtr font = Font::LoadFile(Files::AssetPath("fonts/ui.otf"));
+  ASSERT_TRUE(font);
+  const char32_t missing = U'鑫';  // shown nowhere in the game
+  ASSERT_FALSE(font->HasGlyph(missing)) << "pick a character the subset lacks";
+  TextLayout layout;
+  layout.Layout(*font, "a\xE9\x91\xAB" "b", TextSettings{}, Rect(0, 0, 1000, 100));
+  ASSERT_EQ(layout.glyphs().size(), 3u);
+  for (const LaidGlyph& g : layout.glyphs()) EXPECT_NE(g.glyph, 0) << "no glyph is the empty box";
+  EXPECT_EQ(layout.glyphs()[1].glyph, font->GlyphIndex(TextLayout::kFallbackMark));
+  EXPECT_GT(layout.glyphs()[2].penX, layout.glyphs()[1].penX);
+}
+
+}  // namespace
+}  // namespace ss

@@ -49,6 +49,10 @@ class TextLayout {
   // Width of the widest line with no wrapping: the label's native width.
   float preferredWidth() const { return preferredWidth_; }
 
+  // Drawn for a character the font has no glyph for (text from outside the game can
+  // hold any): a mark of the shipped set rather than the font's empty box.
+  static constexpr char32_t kFallbackMark = U'?';
+
   // True where a line may break before character `next` that follows `prev`.
   static bool CanBreakBetween(char32_t prev, char32_t next);
   static bool IsWide(char32_t cp);
