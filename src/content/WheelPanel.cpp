@@ -295,7 +295,6 @@ void BuildWheelPanel(GameScene& scene, GameObject* canvas) {
   draw->_rewardCount = table.rewardCount;
   const std::vector<SpritePtr>& gems = GemPictures(scene.icons);
   draw->_rewardSprite = gems;
-  draw->starUnaffordable = Color::Hex("FFD0CC");
 
   BuildFace(scene, content, table, gems);
   draw->_point = BuildPointer(scene, content);

@@ -20,6 +20,7 @@
 #include "meta/WheelControls.h"
 #include "meta/shopManager.h"
 #include "platform/core/Random.h"
+#include "platform/input/Key.h"
 #include "platform/store/DateTime.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Button.h"
@@ -198,6 +199,28 @@ TEST_F(WheelTest, ThePrizeIsPaidOnlyOnceThePointerStopsAndTheCloseButtonWaits) {
   EXPECT_TRUE(wheel._rewardPanel->activeSelf());
   EXPECT_TRUE(Interactable(wheel._btnClose));
   EXPECT_FALSE(Interactable(wheel._btnStar)) << "no stars left";
+  EXPECT_EQ(wheel._txtStarNeeds->color, Color(1, 0, 0, 1));
+}
+
+TEST_F(WheelTest, TheTKeySpinsWithoutPaymentAndNotAgainWhileSpinning) {
+  fakes.InstallOn(*gm);
+  Store().SaveBool("FirstSpin", false);
+  gm->addStar(3);
+  OpenWheel();
+  LuckyDraw& wheel = Wheel();
+  EXPECT_EQ(wheel._txtStarNeeds->color, Color::white());
+  int spins = 0;
+  wheel.onSpinDrawn.AddListener([&](int) { ++spins; });
+  for (int press = 0; press < 2; ++press) {
+    Input().PushKey(Key::T, true);
+    Tick();
+    Input().PushKey(Key::T, false);
+    TickSeconds(0.5f);
+  }
+  EXPECT_EQ(spins, 1);
+  EXPECT_EQ(gm->star, 3) << "no payment";
+  FinishSpin();
+  EXPECT_TRUE(wheel._rewardPanel->activeSelf());
 }
 
 TEST_F(WheelTest, TheSlowDownRunsOnUnscaledTime) {
