@@ -197,11 +197,12 @@ void GameDemoPictures::CheckFinishing() {
   EXPECT_GT(std::fabs(gone.luminance() - button.luminance()) + std::fabs(gone.b - button.b), 0.08f)
       << "no pour button where it stood";
   // The finished ice cream stands where the empty cone stood at home: the pictures differ
-  // there, and the cream is the same just before the panel and while finishing.
+  // there; while finishing the customer holds it, so its place on the counter is clear.
   const RegionColor cone = Mean(*Demo().home, 520, 900, 40, 40);
   const RegionColor cream = Mean(*Demo().finished, 520, 900, 40, 40);
   EXPECT_GT(std::fabs(cone.r - cream.r) + std::fabs(cone.g - cream.g) + std::fabs(cone.b - cream.b), 0.1f);
-  EXPECT_TRUE(Near(Mean(*Demo().finishing, 520, 900, 40, 40), Color(cream.r, cream.g, cream.b, 1), 0.08f));
+  EXPECT_FALSE(Near(Mean(*Demo().finishing, 520, 900, 40, 40), Color(cream.r, cream.g, cream.b, 1), 0.08f))
+      << "the ice cream has gone to the customer's hand";
 }
 
 TEST_F(GameDemoPictures, EachScreenShowsWhatItIsFor) {
