@@ -94,8 +94,13 @@ void TextLayout::Layout(const Font& font, std::string_view text, const TextSetti
       unbrokenLine = 0;
       continue;
     }
-    const int glyph = font.GlyphIndex(c.cp == '\t' ? U' ' : c.cp);
-    float advance = font.Advance(glyph, s.fontSize);
+    int glyph = font.GlyphIndex(c.cp == '\t' ? U' ' : c.cp);
+    // A control character (the \r of a CRLF file) takes no room; any other character the
+    // font lacks is the fallback mark.
+    const bool control = c.cp < 0x20 && c.cp != '\t';
+    if (control) glyph = font.GlyphIndex(U' ');
+    else if (glyph == 0 && !IsSpace(c.cp)) glyph = font.GlyphIndex(kFallbackMark);
+    float advance = control ? 0.0f : font.Advance(glyph, s.fontSize);
     if (prevGlyph) advance += font.Kerning(prevGlyph, glyph, s.fontSize);
     metrics_.push_back({glyph, advance, c.cp});
     unbrokenLine += advance;
