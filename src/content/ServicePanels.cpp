@@ -85,8 +85,19 @@ void BuildServiceLinks(GameScene& scene, BtnManager* services) {
   auto* feedback = popup->AddComponent<FeedBack>();
   feedback->info = info;
   Button* button = Link("feedbackBtn", row->gameObject(), "意见反馈", 210);
+  // The mini video is drawn over the game's screens: it goes while the popup is open and
+  // comes back with its close when the controller allows it.
   Ref<GameObject> panel = popup;
-  button->onClick.AddListener([panel] { gameui::Open(panel.get()); });
+  Ref<gameManager> gm = &scene.gm;
+  button->onClick.AddListener([panel, gm] {
+    gameui::Open(panel.get());
+    if (gameManager* m = gm.get()) m->HideMiniVideo();
+  });
+  if (Transform* close = popup->transform().Find("card/close"))
+    close->gameObject().GetComponent<Button>()->onClick.AddListener([gm] {
+      gameManager* m = gm.get();
+      if (m && m->CheckShowMiniVideo()) m->ShowMiniVideo();
+    });
   // Hides itself when there is no contact text.
   button->gameObject()->AddComponent<FeedbackBtn>();
 

@@ -213,6 +213,11 @@ TEST_F(ServicePanels, TheFeedbackButtonOpensThePublishersText) {
   ASSERT_NE(panel, nullptr);
   EXPECT_TRUE(panel->activeInHierarchy());
   EXPECT_EQ(Child(panel, "card/content/info")->GetComponent<Label>()->text(), "联系邮箱：service@softserve.example");
+  // The mini video, drawn over the screens, is away while the popup is open.
+  EXPECT_EQ(publisher->Count("close:mini_video"), 1);
+  publisher->calls.clear();
+  Click(Child(panel, "card/close"));
+  EXPECT_EQ(publisher->Count("native:mini_video"), 1);
 }
 
 TEST_F(ServicePanels, NineQuickTapsOnTheLevelPillDoNothingTheTenthOpensTheDialogs) {
