@@ -22,6 +22,7 @@
 #include "meta/DecorationFlow.h"
 #include "meta/decoration.h"
 #include "meta/scatterScript.h"
+#include "meta/sitOnCream.h"
 #include "meta/toppings.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/Primitives.h"
@@ -89,7 +90,7 @@ const Color kSprinkleColours[] = {Color::Hex("FF6F61"), Color::Hex("4FC3F7"), Co
                                   Color::Hex("A8E6CF"), Color::Hex("C8A2E8"), Color::Hex("FFFFFF")};
 
 MeshPtr SprinkleMesh() {
-  static MeshPtr mesh = Primitives::Capsule(0.11f, 0.62f, 6, 2);
+  static MeshPtr mesh = Primitives::Capsule(0.15f, 0.85f, 6, 2);
   return mesh;
 }
 
@@ -106,24 +107,28 @@ GameObject* Set(const std::string& name, float speed) {
   auto* drop = root->AddComponent<decoration>();
   drop->delay = 0.2f;
   drop->speed = speed;
+  root->AddComponent<sitOnCream>();
   return root;
 }
 
-GameObject* Piece(const std::string& name, GameObject* set, Vector3 at) {
+// A piece at its estimated place on the cream; once placed it is seated `lift` above the
+// cream really under it.
+GameObject* Piece(const std::string& name, GameObject* set, Vector3 at, float lift) {
   auto* piece = GameObject::Create(name);
   piece->transform().SetParent(&set->transform(), false);
   piece->transform().SetLocalPosition(at);
+  set->GetComponent<sitOnCream>()->lift.push_back(lift);
   return piece;
 }
 
 void Cherry(GameObject* set, const CreamOutline& cream) {
-  GameObject* cherry = Piece("cherry", set, {0, cream.top() + 0.45f, 0});
-  Model("fruit", Primitives::Sphere(0.85f, 20, 12), Color::Hex("E5303F"), cherry);
-  auto* stem = Model("stem", Primitives::Capsule(0.08f, 1.6f, 6, 2), Color::Hex("5C8A3A"), cherry);
-  stem->transform().SetLocalPosition({0.22f, 1.15f, 0});
+  GameObject* cherry = Piece("cherry", set, {0, cream.top() + 0.7f, 0}, 0.7f);
+  Model("fruit", Primitives::Sphere(1.05f, 22, 14), Color::Hex("E5303F"), cherry);
+  auto* stem = Model("stem", Primitives::Capsule(0.09f, 1.9f, 6, 2), Color::Hex("5C8A3A"), cherry);
+  stem->transform().SetLocalPosition({0.25f, 1.45f, 0});
   stem->transform().SetLocalEulerAngles({0, 0, -18});
-  auto* shine = Model("shine", Primitives::Sphere(0.2f, 8, 6), Color::white(), cherry, ShaderKind::Unlit);
-  shine->transform().SetLocalPosition({-0.34f, 0.36f, -0.64f});
+  auto* shine = Model("shine", Primitives::Sphere(0.24f, 8, 6), Color::white(), cherry, ShaderKind::Unlit);
+  shine->transform().SetLocalPosition({-0.42f, 0.45f, -0.8f});
 }
 
 // Clusters of sprinkles lying on the turns, round the swirl.
@@ -131,14 +136,12 @@ void SprinkleClusters(GameObject* set, const CreamOutline& cream, int clusters, 
   for (int c = 0; c < clusters; ++c) {
     const float k = from + (to - from) * static_cast<float>(c % 3) / 2.0f;
     const float angle = static_cast<float>(c) * (6.2832f / static_cast<float>(clusters)) + 0.4f;
-    GameObject* cluster = Piece("sprinkles" + std::to_string(c), set, cream.On(k, angle, 0.05f));
+    GameObject* cluster = Piece("sprinkles" + std::to_string(c), set, cream.On(k, angle, 0.05f), 0.05f);
     for (int i = 0; i < 5; ++i) {
       const float a = static_cast<float>(i) * kGolden + angle;
-      const float r = 0.18f + 0.22f * static_cast<float>(i);
+      const float r = 0.15f + 0.15f * static_cast<float>(i);
       GameObject* s = Sprinkle(cluster);
-      const float rr = k * cream.radius() + r * std::cos(a);
-      const float dy = cream.HeightAt(std::max(0.0f, rr)) - cream.HeightAt(k * cream.radius());
-      s->transform().SetLocalPosition({r * std::cos(a) * std::cos(angle), dy, r * std::sin(a)});
+      s->transform().SetLocalPosition({r * std::cos(a), 0.1f * static_cast<float>(i % 2), r * std::sin(a)});
       s->transform().SetLocalEulerAngles({90, static_cast<float>((c * 53 + i * 71) % 180), 0});
     }
   }
@@ -148,7 +151,7 @@ void WaferSticks(GameObject* set, const CreamOutline& cream) {
   const float tilt[] = {-20, 16};
   for (int i = 0; i < 2; ++i) {
     const float x = i == 0 ? -0.55f : 0.6f;
-    GameObject* stick = Piece("wafer" + std::to_string(i), set, {x, cream.HeightAt(std::fabs(x)) + 1.6f, 0.15f});
+    GameObject* stick = Piece("wafer" + std::to_string(i), set, {x, cream.HeightAt(std::fabs(x)) + 1.6f, -0.3f}, 1.5f);
     stick->transform().SetLocalEulerAngles({8, 0, tilt[i]});
     Model("roll", Primitives::Cylinder(0.3f, 5.0f, 14), Color::Hex("E8B46C"), stick);
     for (int b = 0; b < 3; ++b) {
@@ -161,22 +164,24 @@ void WaferSticks(GameObject* set, const CreamOutline& cream) {
 }
 
 void ChocolateDrops(GameObject* set, const CreamOutline& cream, int count, float from) {
-  static MeshPtr drop = Primitives::Lathe({{0, 0}, {0.42f, 0.04f}, {0.28f, 0.42f}, {0, 0.8f}}, 14, "chocolateDrop");
+  static MeshPtr drop = Primitives::Lathe({{0, 0}, {0.6f, 0.06f}, {0.4f, 0.6f}, {0, 1.15f}}, 16, "chocolateDrop");
   for (int i = 0; i < count; ++i) {
     const float angle = static_cast<float>(i) * (6.2832f / static_cast<float>(count)) + 1.1f;
     const float k = from + 0.16f * static_cast<float>(i % 2);
-    GameObject* piece = Piece("drop" + std::to_string(i), set, cream.On(k, angle, 0.12f));
+    GameObject* piece = Piece("drop" + std::to_string(i), set, cream.On(k, angle, 0.12f), -0.12f);
     Model("drop", drop, Color::Hex("5E3A25"), piece);
   }
 }
 
 void SugarStars(GameObject* set, const CreamOutline& cream, int count) {
-  static MeshPtr star = Primitives::Sphere(0.36f, 5, 3);  // faceted: a little sugar star
-  const Color colours[] = {Color::Hex("FFC93C"), Color::Hex("FFFFFF"), Color::Hex("FF9EB5")};
+  static MeshPtr star = Primitives::Sphere(0.55f, 5, 3);  // faceted: a little sugar star
+  const Color colours[] = {Color::Hex("FFC93C"), Color::Hex("4FC3F7"), Color::Hex("FF6F61"), Color::Hex("C8A2E8")};
   for (int i = 0; i < count; ++i) {
-    const float k = 0.2f + 0.55f * static_cast<float>(i) / static_cast<float>(std::max(1, count - 1));
-    GameObject* piece = Piece("star" + std::to_string(i), set, cream.On(k, static_cast<float>(i) * kGolden, 0.05f));
-    auto* s = Model("star", star, colours[i % 3], piece);
+    // Down the front of the swirl, left and right in turn.
+    const float k = 0.3f + 0.5f * static_cast<float>(i) / static_cast<float>(std::max(1, count - 1));
+    const float angle = -1.5708f + (i % 2 == 0 ? -1.0f : 1.0f) * (0.35f + 0.12f * static_cast<float>(i));
+    GameObject* piece = Piece("star" + std::to_string(i), set, cream.On(k, angle, 0.05f), 0.08f);
+    auto* s = Model("star", star, colours[i % 4], piece);
     s->transform().SetLocalScale({1, 0.55f, 1});
   }
 }
@@ -186,35 +191,35 @@ void FruitSlices(GameObject* set, const CreamOutline& cream) {
     const char* name;
     Color flesh, rim;
   };
-  const Fruit fruits[] = {{"strawberry", Color::Hex("FF5A6E"), Color::Hex("D92D45")},
-                          {"kiwi", Color::Hex("9CCF5A"), Color::Hex("6B4A2B")},
+  const Fruit fruits[] = {{"kiwi", Color::Hex("9CCF5A"), Color::Hex("6B4A2B")},
+                          {"strawberry", Color::Hex("FF5A6E"), Color::Hex("D92D45")},
                           {"orange", Color::Hex("FFB347"), Color::Hex("FF8A1F")}};
+  // A fan of slices stood in the top turns, facing the counter's front (−z).
   for (int i = 0; i < 3; ++i) {
-    const float angle = static_cast<float>(i) * 2.0944f + 0.5f;
-    GameObject* piece = Piece(std::string(fruits[i].name) + "Slice", set, cream.On(0.42f, angle, -0.25f));
-    // Stood on edge, leaning out from the swirl.
-    piece->transform().SetLocalEulerAngles({0, -angle * 57.2958f + 90, 62});
-    Model("rim", Primitives::Cylinder(0.95f, 0.16f, 20), fruits[i].rim, piece);
-    auto* flesh = Model("flesh", Primitives::Cylinder(0.85f, 0.2f, 20), fruits[i].flesh, piece);
-    flesh->transform().SetLocalPosition({0, 0, 0});
-    auto* core = Model("core", Primitives::Cylinder(0.22f, 0.22f, 10), Color::Hex("FFF3D6"), piece);
-    (void)core;
+    const float x = (static_cast<float>(i) - 1) * 1.0f;
+    const float r = std::fabs(x) + 0.3f;
+    GameObject* piece = Piece(std::string(fruits[i].name) + "Slice", set,
+                              {x, cream.HeightAt(r) + 0.6f, -0.35f - 0.1f * std::fabs(x)}, 0.75f);
+    piece->transform().SetLocalEulerAngles({80, 0, -(static_cast<float>(i) - 1) * 28});
+    Model("rim", Primitives::Cylinder(1.05f, 0.2f, 22), fruits[i].rim, piece);
+    Model("flesh", Primitives::Cylinder(0.95f, 0.26f, 22), fruits[i].flesh, piece);
+    Model("core", Primitives::Cylinder(0.26f, 0.28f, 10), Color::Hex("FFF3D6"), piece);
   }
 }
 
 // A scatter point high over the swirl: once it has dropped, it strews sprinkles where
 // its rays meet the cream itself.
 void SprinkleShower(GameObject* set, const CreamOutline& cream, GameObject* strewn) {
-  GameObject* point = Piece("shower", set, {0, cream.top() + 4, 0});
+  GameObject* point = Piece("shower", set, {0, cream.top() + 4, 0}, 4);
   auto* scatter = point->AddComponent<scatterScript>();
   scatter->strewnTemplate = strewn;
   scatter->parent = set;
-  scatter->scatterRadius = cream.radius() * 0.85f;
+  scatter->scatterRadius = cream.radius() * 0.95f;
   scatter->minScale = 0.85f;
   scatter->maxScale = 1.2f;
   scatter->minRot = 0;
   scatter->maxRot = 360;
-  scatter->iteration = 70;
+  scatter->iteration = 90;
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "persistence/GameArchive.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/render/MeshFilter.h"
 
 namespace ss {
 
@@ -54,6 +56,9 @@ Routine showGalleryItem(gameManager& gm, int id) {
     // The templates wait in the studio's layer; the copy stands on the counter with the
     // cream, where the screen's camera sees it.
     copy->SetLayerRecursively(CreamDispenser::kStrandLayer);
+    // Its cream takes the decoration's rays, as the poured cream does.
+    for (MeshFilter* filter : copy->GetComponentsInChildren<MeshFilter>(true))
+      if (!filter->gameObject()->GetComponent<MeshCollider>()) filter->gameObject()->AddComponent<MeshCollider>();
   } else {
     Log::Error("galleryData_" + std::to_string(id) + " creamID " + std::to_string(entry->creamID) +
                ": no such level model (" + std::to_string(gm.iceCreams.size()) + "); the cone is shown alone");

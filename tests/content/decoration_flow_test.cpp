@@ -190,6 +190,17 @@ TEST_F(DecorationFlowTest, TheLevelEndDecorationPicturesItAfterItsPiecesAndPaysT
   EXPECT_EQ(watched->shots.size(), 1u);
 }
 
+TEST_F(DecorationFlowTest, TheMatchCardsDecorateButtonStartsTheDecoration) {
+  Load(1);
+  gm->matchPanel->SetActive(true);
+  TickSeconds(0.3f);
+  Click(&gm->matchPanel->transform().Find("card/decorateBtn")->gameObject());
+  EXPECT_FALSE(gm->matchPanel->activeSelf());
+  EXPECT_TRUE(gm->tripleMoney);
+  ASSERT_TRUE(gm->spawnedDecoration);
+  EXPECT_FALSE(gm->decorationPanel->activeSelf()) << "the gallery view's panel stays shut";
+}
+
 TEST_F(DecorationFlowTest, AChoiceAlreadyMadeLeavesNoDecorationToPayFor) {
   Load(1);
   gm->goToNxtLvl();

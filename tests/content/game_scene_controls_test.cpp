@@ -110,7 +110,6 @@ TEST_F(GameSceneTest, ButtonsOpenTheirPanelsAndThePanelsCloseThemselves) {
       {"turnTableBtn", &gameManager::objSpinPanel, "card/close"},
       {"albumBtn", &gameManager::objPhotoPanel, "card/close"},
       {"galleryBtn", &gameManager::galleryPanel, "card/close"},
-      {"decorateBtn", &gameManager::decorationPanel, "card/close", "matchPanel"},
       {"frameBtn", &gameManager::framePanel, "card/close", "decorationPanel"},
       {"mysteryBoxNextBtn", &gameManager::mysteryBoxPanel, "card/content/mysteryBoxNextBtn", "mysteryBoxPanel"},
   };
