@@ -117,7 +117,17 @@ demo: release
 	./build/release/softserve --headless --data-dir $(DEMO_DIR)/shop-data --frames 130 --fixed-dt 0.0166667 \
 	  --publisher $(DEMO_DIR)/album-publisher.json --input $(DEMO_DIR)/shop-upgrades.json \
 	  --screenshot $(DEMO_DIR)/shop-upgrades.png
-	@echo "demo: pictures, cones.png, album.png, wheel-spinning.png, wheel-prize.png, handed.png, mystery-box.png, shop-page-1..4.png, shop-upgrades.png and report.json in $(DEMO_DIR)"
+	@# A decorated ice cream: level 1 poured from a fresh save (the first button held), the
+	@# match card's decorate button (854, 1197) pressed; the gallery keeps the picture its
+	@# camera took once the pieces were down; the counter is pictured then and once the
+	@# customer holds it.
+	rm -rf $(DEMO_DIR)/decor-data
+	printf '%s' '{"events":[{"frame":10,"type":"down","x":211,"y":1596},{"frame":1000,"type":"up","x":211,"y":1596},'\
+	'{"frame":1110,"type":"down","x":854,"y":1197},{"frame":1111,"type":"up","x":854,"y":1197}]}' > $(DEMO_DIR)/decorate.json
+	./build/release/softserve --headless --seed 3 --data-dir $(DEMO_DIR)/decor-data --frames 1330 --fixed-dt 0.0166667 \
+	  --input $(DEMO_DIR)/decorate.json --shot 1165:$(DEMO_DIR)/decorated-counter.png --shot 1325:$(DEMO_DIR)/decorated-handed.png
+	cp "$(DEMO_DIR)/decor-data/store/images/galleryImg_0%2Epng.png" $(DEMO_DIR)/decorated.png
+	@echo "demo: pictures, decorated.png, decorated-counter.png, decorated-handed.png, cones.png, album.png, wheel-spinning.png, wheel-prize.png, handed.png, mystery-box.png, shop-page-1..4.png, shop-upgrades.png and report.json in $(DEMO_DIR)"
 
 bench: release
 	bash scripts/run-bench
