@@ -38,10 +38,16 @@ void OpensPanel(Button* button, GameObject* panel) {
 
 void BuildDecoration(GameScene& scene, GameObject* canvas) {
   gameManager& gm = scene.gm;
-  GameObject* decoration = gameui::Popup("decorationPanel", canvas, scene.icons, "装饰", kShort);
+  // The gallery view's strip under the rebuilt creation, with no backdrop: the ice cream
+  // stays in full view, and the frame button opens the frames.
+  GameObject* decoration = gameui::Layer("decorationPanel", canvas);
+  Image* strip = ui::CreateImage("strip", decoration, look::kCard, {760, 250}, {}, ImageShape::RoundedRect, 48);
+  strip->shadowColor = look::kSoftShadow;
+  Place(strip->gameObject(), {0.5f, 0}, {0, 120});
+  gameui::TextOnLight("caption", strip->gameObject(), "装饰完成！", 44, {700, 70}, {0, 70});
+  decoration->SetActive(false);
   GameObject* frame = gameui::Popup("framePanel", canvas, scene.icons, "相框", kShort);
-  OpensPanel(BottomButton(scene, gameui::PopupContent(decoration), "frameBtn", look::kSecondary, "相框", Icon::Gallery),
-             frame);
+  OpensPanel(BottomButton(scene, strip->gameObject(), "frameBtn", look::kSecondary, "相框", Icon::Gallery, 30), frame);
   gm.decorationPanel = decoration;
   gm.framePanel = frame;
 }
