@@ -1,6 +1,11 @@
 #include "ui/CommonTools.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <type_traits>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -34,10 +39,24 @@ template <typename N>
 std::optional<N> ParseNumber(std::string_view str) {
   std::string_view s = Trimmed(str);
   if (s.empty()) return std::nullopt;
-  N value{};
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-  return value;
+  if constexpr (std::is_floating_point_v<N>) {
+    // The browser build's standard library has no floating-point from_chars, so every
+    // build reads reals with strtod (the game keeps the "C" locale), refusing the hex
+    // forms from_chars would not take and values beyond the type's range.
+    if (s.find_first_of("xX") != std::string_view::npos) return std::nullopt;
+    const std::string text(s);
+    char* end = nullptr;
+    errno = 0;
+    const double d = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || errno == ERANGE) return std::nullopt;
+    if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<N>::max())) return std::nullopt;
+    return static_cast<N>(d);
+  } else {
+    N value{};
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return value;
+  }
 }
 
 bool Unset(Vector2 v) { return v.x == 0 && v.y == 0; }
