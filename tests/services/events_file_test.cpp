@@ -141,7 +141,7 @@ TEST(EventsFile, RotatesAtTheLimitKeepingOnlyTheLastFile) {
   const std::string current = dir.str() + "/events.jsonl", previous = dir.str() + "/events.1.jsonl";
   auto write = [&](int from, int to) {
     for (int i = from; i < to; ++i) {
-      char name[8];
+      char name[16];
       std::snprintf(name, sizeof name, "e%03d", i);
       events.Append(Custom(name, "x"));
       events.Flush();
