@@ -5,19 +5,29 @@
 #include "platform/effects/EffectSprites.h"
 
 namespace ss::effects {
+namespace {
 
-void Confetti(ParticleEffect& fx, std::span<const Color> palette, int pieces, Vector3 direction, float spread,
-              float power) {
-  fx.maxParticles = std::max(fx.maxParticles, pieces);
-  fx.burst = pieces;
+// What every one-shot preset shares: `count` particles at once, nothing after, in the
+// plane, from a point (the preset sets the radius), showing at full strength at once.
+void OneShot(ParticleEffect& fx, int count) {
+  fx.maxParticles = std::max(fx.maxParticles, count);
+  fx.burst = count;
   fx.rate = 0;
   fx.duration = 0;
   fx.loop = false;
   fx.planar = true;
+  fx.emitExtents = {};
+  fx.fadeIn = 0;
+}
+
+}  // namespace
+
+void Confetti(ParticleEffect& fx, std::span<const Color> palette, int pieces, Vector3 direction, float spread,
+              float power) {
+  OneShot(fx, pieces);
   fx.direction = direction;
   fx.spread = spread;
   fx.emitRadius = 30;
-  fx.emitExtents = {};
   // Fast off the mark, then the air takes over: about speed / drag of flight, then a
   // slow fall at gravity / drag.
   fx.speed = {1300 * power, 2700 * power};
@@ -37,22 +47,15 @@ void Confetti(ParticleEffect& fx, std::span<const Color> palette, int pieces, Ve
   fx.cornerRadius = 0.35f;
   fx.growSeconds = 0;
   fx.endSize = 1;
-  fx.fadeIn = 0;
   fx.fadeOut = 0.22f;
   fx.homing = false;
 }
 
 void Sparkles(ParticleEffect& fx, Color color, int count, float radius, float size) {
-  fx.maxParticles = std::max(fx.maxParticles, count);
-  fx.burst = count;
-  fx.rate = 0;
-  fx.duration = 0;
-  fx.loop = false;
-  fx.planar = true;
+  OneShot(fx, count);
   fx.direction = {0, 1, 0};
   fx.spread = 180;
   fx.emitRadius = radius;
-  fx.emitExtents = {};
   fx.speed = {10, 60};
   fx.drag = 1;
   fx.gravity = {};
@@ -67,22 +70,15 @@ void Sparkles(ParticleEffect& fx, Color color, int count, float radius, float si
   fx.sprite = TwinkleSprite();
   fx.growSeconds = 0.28f;
   fx.endSize = 0.4f;
-  fx.fadeIn = 0;
   fx.fadeOut = 0.5f;
   fx.homing = false;
 }
 
 void StarBurst(ParticleEffect& fx, SpritePtr star, Color tint, int count, float reach) {
-  fx.maxParticles = std::max(fx.maxParticles, count);
-  fx.burst = count;
-  fx.rate = 0;
-  fx.duration = 0;
-  fx.loop = false;
-  fx.planar = true;
+  OneShot(fx, count);
   fx.direction = {0, 1, 0};
   fx.spread = 180;
   fx.emitRadius = 8;
-  fx.emitExtents = {};
   // Stopping distance under drag k is speed / k: the stars end about `reach` out.
   fx.drag = 3.5f;
   fx.speed = {reach * 2.6f, reach * 3.8f};
@@ -98,22 +94,15 @@ void StarBurst(ParticleEffect& fx, SpritePtr star, Color tint, int count, float 
   fx.sprite = std::move(star);
   fx.growSeconds = 0.12f;
   fx.endSize = 0.35f;
-  fx.fadeIn = 0;
   fx.fadeOut = 0.45f;
   fx.homing = false;
 }
 
 void FlyInto(ParticleEffect& fx, SpritePtr picture, int count, Vector3 target, float size) {
-  fx.maxParticles = std::max(fx.maxParticles, count);
-  fx.burst = count;
-  fx.rate = 0;
-  fx.duration = 0;
-  fx.loop = false;
-  fx.planar = true;
+  OneShot(fx, count);
   fx.direction = {0, 1, 0};
   fx.spread = 75;
   fx.emitRadius = 40;
-  fx.emitExtents = {};
   fx.speed = {700, 1300};
   fx.drag = 3.2f;
   fx.gravity = {0, -900, 0};
@@ -128,7 +117,6 @@ void FlyInto(ParticleEffect& fx, SpritePtr picture, int count, Vector3 target, f
   fx.sprite = std::move(picture);
   fx.growSeconds = 0.22f;
   fx.endSize = 1;
-  fx.fadeIn = 0;
   fx.fadeOut = 0;
   fx.homing = true;
   fx.target = target;
