@@ -6,7 +6,7 @@
 //
 // Needs: build/web/site (make web-build), Debian's /usr/bin/chromium, and playwright-core
 // from this folder's lock file (npm ci; no browser download).
-import { test, before, after } from 'node:test';
+import { test, before, after, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { mkdtempSync, mkdirSync, rmSync, existsSync } from 'node:fs';
@@ -70,6 +70,15 @@ after(async () => {
   if (profileDir) rmSync(profileDir, { recursive: true, force: true });
 });
 
+// A test that fails half-way leaves its pages open, and an open page holds the save lock:
+// every later test on this profile would then find the game open in another tab. Whatever
+// a test opened goes when it ends, passed or failed.
+afterEach(async () => {
+  for (const page of context.pages()) {
+    if (page.url().startsWith(baseUrl)) await page.close().catch(() => {});
+  }
+});
+
 // Opens the page on a scene and waits until it has run `frames` frames. Returns the page
 // and the console lines seen so far (the array keeps filling).
 async function open(scene, frames = 30) {
@@ -86,7 +95,7 @@ async function open(scene, frames = 30) {
   const running = page.waitForFunction((n) => window.softserve && window.softserve.frame() >= n, frames,
     { timeout: 60000 });
   const outcome = await Promise.race([running.then(() => 'running'), sceneMissing.then(() => 'missing')])
-    .catch((e) => { throw new Error(`the ${scene} scene did not run ${frames} frames (${e.message}); console:\n` +
+    .catch(async (e) => { await page.close().catch(() => {}); throw new Error(`the ${scene} scene did not run ${frames} frames (${e.message}); console:\n` +
       lines.join('\n')); });
   if (outcome === 'missing') {
     await page.close();
