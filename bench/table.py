@@ -23,6 +23,7 @@ TIME_UNITS = {"ns": 1e-9, "us": 1e-6, "µs": 1e-6, "ms": 1e-3, "s": 1.0}
 # Parts google benchmark adds to a name from the registration, not the case.
 DECORATION = re.compile(r"/(iterations|min_time|min_warmup_time|repeats|real_time|manual_time|threads|process_time):?[^/]*")
 DIRECTIONS = ("<=", ">=", "==", "report")
+TARGETS = "bench/targets.json"
 
 
 class NotBuilt(Exception):
@@ -240,7 +241,7 @@ def value_of(runner, s, unit):
         for b in runs:
             if counter in ("real_time", "cpu_time"):
                 if unit not in TIME_UNITS:
-                    fail_config("bench/targets.json", f"{s['name']}: {counter} wants a time unit, not {unit!r}")
+                    fail_config(TARGETS, f"{s['name']}: {counter} wants a time unit, not {unit!r}")
                 values.append(b[counter] * TIME_UNITS[b.get("time_unit", "ns")] / TIME_UNITS[unit])
             elif counter in b:
                 values.append(float(b[counter]) * s.get("scale", 1))
@@ -284,13 +285,14 @@ def value_of(runner, s, unit):
             raise NotBuilt(f"{s['script']} gives no {s['field']}")
         return float(data[s["field"]]) * s.get("scale", 1), ""
     if kind == "ratio":
-        a, _ = value_of(runner, s["of"][0], s["of"][0].get("unit", unit))
-        b, _ = value_of(runner, s["of"][1], s["of"][1].get("unit", unit))
+        # The parts of a quotient are read in one unit of their own (µs for times).
+        a, _ = value_of(runner, s["of"][0], s["of"][0].get("unit", "us"))
+        b, _ = value_of(runner, s["of"][1], s["of"][1].get("unit", "us"))
         if b == 0:
             raise Failed("ratio over zero")
         return a / b, ""
     if kind == "spread":
-        vs = [value_of(runner, x, x.get("unit", unit))[0] for x in s["of"]]
+        vs = [value_of(runner, x, x.get("unit", "us"))[0] for x in s["of"]]
         if min(vs) <= 0:
             raise Failed("spread over a non-positive figure")
         return max(vs) / min(vs), f"max/min of {len(vs)}"
@@ -331,6 +333,8 @@ def main():
     ap.add_argument("--results")
     ap.add_argument("--only", help="figures whose name contains this")
     a = ap.parse_args()
+    global TARGETS
+    TARGETS = a.targets
     rows = load_targets(a.targets)
     if a.only:
         rows = [r for r in rows if a.only.lower() in r["figure"].lower()]
