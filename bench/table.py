@@ -267,6 +267,9 @@ def value_of(runner, s, unit):
         if isinstance(v, dict) and "median" in v:
             note = f"[{fmt(v['min'] * k)}–{fmt(v['max'] * k)}] over {data.get('reps')} repetitions"
             v = v["median"]
+        # A ratio's row also says the builder's own time.
+        if s["path"][0] == "ratio" and len(s["path"]) > 1 and s["path"][1] in c.get("us", {}):
+            note += f"; {fmt(c['us'][s['path'][1]]['median'])} µs a build"
         return float(v) * k, note
     if kind == "callgrind":
         r = runner.callgrind(s["program"], list(s["args"]), s.get("units"))
