@@ -2,7 +2,8 @@
 """bench/table.py over stand-in benchmark programs: which figure it reads from a program's
 JSON (the median aggregate of a repeated case, a case told apart from a longer name, time
 units), that a benchmark not written yet reads "not built" without failing the run, that a
-miss or a benchmark's error fails it, and that a damaged targets file is refused by name."""
+miss or a benchmark's error fails it, and that a damaged targets file is refused by name.
+bench/callgrind over a stand-in valgrind: units, a missing mode, a crashing one."""
 import json
 import os
 import stat
@@ -13,6 +14,7 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TABLE = os.path.join(HERE, "..", "..", "bench", "table.py")
+CALLGRIND = os.path.join(HERE, "..", "..", "bench", "callgrind")
 
 # Google Benchmark's JSON, trimmed to what the table reads.
 BENCHMARKS = [
@@ -139,6 +141,76 @@ class BenchTable(unittest.TestCase):
                 self.assertNotEqual(p.returncode, 0)
                 self.assertIn("targets.json", p.stderr)
                 self.assertIn(message, p.stderr)
+
+
+# Runs the program as valgrind would and reports a count the way callgrind does; counts
+# nothing under --instr-atstart=no when the program says it toggles collection instead, and
+# nothing at all for a program that says "nothing" (no instrumentation requests).
+FAKE_VALGRIND = """#!/usr/bin/env python3
+import subprocess, sys
+args = sys.argv[1:]
+flags = [a for a in args if a.startswith("--")]
+command = args[len(flags):]
+p = subprocess.run(command, capture_output=True, text=True)
+sys.stdout.write(p.stdout)
+sys.stderr.write(p.stderr)
+toggles = "toggle" in p.stdout
+counted = 0 if ("nothing" in p.stdout or (toggles and "--instr-atstart=no" in flags)) else 123456
+sys.stderr.write("==1== Collected : %d\\n" % counted)
+sys.exit(p.returncode if p.returncode >= 0 else 128 - p.returncode)
+"""
+
+
+class Callgrind(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        self.bin = os.path.join(self.dir.name, "bin")
+        os.makedirs(self.bin)
+        self.write("valgrind", FAKE_VALGRIND)
+
+    def tearDown(self):
+        self.dir.cleanup()
+
+    def write(self, name, text):
+        path = os.path.join(self.bin, name)
+        with open(path, "w") as f:
+            f.write(text)
+        os.chmod(path, 0o755)
+        return path
+
+    def run_mode(self, program_text, *args):
+        program = self.write("mode", "#!/bin/sh\n" + program_text)
+        env = dict(os.environ, PATH=self.bin + os.pathsep + os.environ["PATH"])
+        return subprocess.run([sys.executable, CALLGRIND, *args, program], capture_output=True, text=True, env=env)
+
+    def test_instructions_per_unit(self):
+        # (what the mode prints, options, per unit)
+        cases = [
+            ("echo 'units 4'", [], "30864 instructions per unit (123456 over 4)"),
+            ("echo 'callgrind: pour frames=8 allocations=0'", [], "15432 instructions per unit (123456 over 8)"),
+            ("echo 'ten rebuilds'", ["--units", "16"], "7716 instructions per unit (123456 over 16)"),
+            # Collection toggled: the second flag counts it.
+            ("echo 'toggle'; echo 'units 2'", [], "61728 instructions per unit (123456 over 2)"),
+        ]
+        for printed, options, expected in cases:
+            with self.subTest(printed):
+                p = self.run_mode(printed + "\n", *options)
+                self.assertEqual(p.returncode, 0, p.stdout + p.stderr)
+                self.assertIn(expected, p.stdout)
+
+    def test_missing_mode_crash_and_no_units(self):
+        # (what the mode does, exit status, words of the answer)
+        cases = [
+            ("echo 'error: unrecognized command-line flag: --callgrind=pour' >&2; exit 1", 3, "not built"),
+            ("echo 'nothing'", 3, "counts nothing"),
+            ("kill -SEGV $$", 1, "crashed"),
+            ("echo 'done'", 1, "no 'units N'"),
+        ]
+        for script, code, words in cases:
+            with self.subTest(script):
+                p = self.run_mode(script + "\n")
+                self.assertEqual(p.returncode, code, p.stdout + p.stderr)
+                self.assertIn(words, p.stdout + p.stderr)
 
 
 if __name__ == "__main__":
