@@ -67,8 +67,10 @@ SOURCE_KEYS = {
     "callgrind": ("program", "args"),
     "peer": ("case", "path"),
     "script": ("script", "field"),
+    "file": ("path",),
     "ratio": ("of",),
     "spread": ("of",),
+    "first": ("of",),
 }
 
 
@@ -81,9 +83,11 @@ def check_source(where, s):
     if s["kind"] == "ratio":
         if not isinstance(s["of"], list) or len(s["of"]) != 2:
             fail_config(where, "a ratio is 'of' two sources [numerator, denominator]")
-    if s["kind"] == "spread":
+    if s["kind"] in ("spread", "first"):
         if not isinstance(s["of"], list) or len(s["of"]) < 2:
-            fail_config(where, "a spread is 'of' two or more sources")
+            fail_config(where, f"a {s['kind']} is 'of' two or more sources")
+    if s["kind"] == "file" and s.get("measure", "bytes") not in ("bytes", "brotli"):
+        fail_config(where, f"measure {s.get('measure')!r} is not bytes or brotli")
     for i, sub in enumerate(s.get("of", [])):
         check_source(f"{where}.of[{i}]", sub)
 
@@ -174,6 +178,18 @@ class Runner:
         self.cache[key] = result
         return result
 
+    def brotli(self, path):
+        key = ("brotli", path)
+        if key not in self.cache:
+            # Node's zlib has brotli; Python's standard library does not.
+            js = ("const z=require('zlib');const b=require('fs').readFileSync(process.argv[1]);"
+                  "console.log(z.brotliCompressSync(b,{params:{[z.constants.BROTLI_PARAM_QUALITY]:11}}).length)")
+            p = subprocess.run(["node", "-e", js, path], capture_output=True, text=True)
+            if p.returncode != 0:
+                raise Failed(f"brotli of {path}: {p.stderr.strip()[-200:]}")
+            self.cache[key] = int(p.stdout.strip())
+        return self.cache[key]
+
     def script(self, script, args):
         key = ("script", script, tuple(args))
         if key in self.cache:
@@ -182,10 +198,18 @@ class Runner:
         result = None
         if os.path.exists(path):
             out = os.path.join(self.results, re.sub(r"[^A-Za-z0-9.]+", "-", os.path.basename(script)) + ".json")
-            command = (["node"] if path.endswith((".mjs", ".js")) else []) + [path] + args + ["--json", out]
+            # "{json}" in the arguments is the file the script writes its JSON to; without
+            # it the script prints its JSON on stdout.
+            to_file = "{json}" in args
+            command = (["node"] if path.endswith((".mjs", ".js")) else []) + [path] + [
+                out if a == "{json}" else a for a in args]
             t0 = time.time()
             with open(out[:-5] + ".log", "w") as console:
-                rc = subprocess.call(command, stdout=console, stderr=subprocess.STDOUT, cwd=ROOT)
+                p = subprocess.run(command, stdout=subprocess.PIPE, stderr=console, text=True, cwd=ROOT)
+            rc = p.returncode
+            if not to_file:
+                with open(out, "w") as f:
+                    f.write(p.stdout)
             self.say(f"  {script}: {time.time() - t0:.0f} s, exit {rc}")
             try:
                 with open(out) as f:
@@ -282,11 +306,31 @@ def value_of(runner, s, unit):
         data = runner.script(s["script"], list(s.get("args", [])))
         if data is None:
             raise NotBuilt(f"no {s['script']}")
-        if isinstance(data, dict) and data.get("error") and s["field"] not in data:
-            raise Failed(data["error"])
-        if not isinstance(data, dict) or s["field"] not in data or data[s["field"]] is None:
-            raise NotBuilt(f"{s['script']} gives no {s['field']}")
-        return float(data[s["field"]]) * s.get("scale", 1), ""
+        path = s["field"] if isinstance(s["field"], list) else [s["field"]]
+        v = data
+        for key in path:
+            v = v.get(key) if isinstance(v, dict) else None
+        if v is None:
+            if isinstance(data, dict) and data.get("error"):
+                raise Failed(data["error"])
+            raise NotBuilt(f"{s['script']} gives no {'.'.join(path)}")
+        return float(v) * s.get("scale", 1), ""
+    if kind == "file":
+        path = os.path.join(ROOT, s["path"])
+        if not os.path.isfile(path):
+            raise NotBuilt(f"no {s['path']}")
+        if s.get("measure", "bytes") == "bytes":
+            return float(os.path.getsize(path)), s["path"]
+        return float(runner.brotli(path)), f"{s['path']}, quality 11"
+    if kind == "first":
+        # The first of its sources that is built.
+        why = []
+        for x in s["of"]:
+            try:
+                return value_of(runner, x, unit)
+            except NotBuilt as e:
+                why.append(str(e))
+        raise NotBuilt("; ".join(why))
     if kind == "ratio":
         # The parts of a quotient are read in one unit of their own (µs for times).
         a, _ = value_of(runner, s["of"][0], s["of"][0].get("unit", "us"))
