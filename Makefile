@@ -129,7 +129,9 @@ demo: release
 	cp "$(DEMO_DIR)/decor-data/store/images/galleryImg_0%2Epng.png" $(DEMO_DIR)/decorated.png
 	@echo "demo: pictures, decorated.png, decorated-counter.png, decorated-handed.png, cones.png, album.png, wheel-spinning.png, wheel-prize.png, handed.png, mystery-box.png, shop-page-1..4.png, shop-upgrades.png and report.json in $(DEMO_DIR)"
 
-bench: release
+# One table of the benchmark figures against bench/targets.json (docs/benchmarks.md): exits
+# 1 only when a measured figure misses its target; the web build is measured too.
+bench: release web-build
 	bash scripts/run-bench
 
 # The libFuzzer targets (clang build in build/fuzz): each runs FUZZ_S seconds and prints its
