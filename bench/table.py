@@ -411,6 +411,8 @@ def main():
     widths = [max(len(t[i]) for t in table + [("figure", "target", "measured", "", "")]) for i in range(3)]
     print(f"{'figure':<{widths[0]}}  {'target':<{widths[1]}}  {'measured':>{widths[2]}}  holds")
     for f, w, m, mark, note in table:
+        if len(note) > 110:
+            note = note[:107] + "..."
         print(f"{f:<{widths[0]}}  {w:<{widths[1]}}  {m:>{widths[2]}}  {mark or '-':<5}  {note}".rstrip())
     built = sum(1 for t in table if t[2] != "not built")
     targeted = [t for t in table if t[3] in ("✓", "✗")]

@@ -10,7 +10,7 @@
 // server) against a warm memset and memcpy of the same byte count, which stay in cache as
 // the build's output does.
 //
-//   node bench/peer/tube.mjs [--native PATH] [--wasm PATH/skin.js] [--json OUT] [--reps R]
+//   node bench/peer/tube.mjs [--native PATH] [--wasm PATH/skin.js] [--json OUT] [--reps R] [--batch-ms MS]
 //
 // Without a builder (no server binary, no wasm module, no three.js) its columns say so.
 import { spawn } from 'node:child_process';
@@ -32,13 +32,14 @@ function option(name, fallback) {
 const nativePath = resolve(option('--native', resolve(here, '../../build/release/bench/bench_skin_peer_server')));
 const wasmPath = resolve(option('--wasm', resolve(here, '../../build/bench-wasm/skin.js')));
 const jsonOut = option('--json', null);
-const reps = Number(option('--reps', '15'));
+const reps = Number(option('--reps', '25'));
 if (!Number.isInteger(reps) || reps < 3 || reps > 1000) throw new Error(`tube.mjs: --reps ${reps} outside 3..1000`);
 
 const sizes = [500, 2000, 8000];
 const sideCounts = [8, 16];
 const radius = 0.075;
-const batchMs = 8; // one builder's share of a repetition
+const batchMs = Number(option('--batch-ms', '4')); // one builder's share of a repetition
+if (!(batchMs >= 0.5 && batchMs <= 1000)) throw new Error(`tube.mjs: --batch-ms ${batchMs} outside 0.5..1000`);
 
 // The spiral of skin_bench.cpp's Spiral(): radius 1.2, rising 0.15 a turn, points 0.06 apart.
 function spiral(count) {
@@ -240,13 +241,13 @@ async function main() {
     `; three.js: ${THREE ? 'r' + THREE.REVISION : 'not installed'}; native: ${native ? 'bench_skin_peer_server' : 'not built'}`);
   const col = (c, name) => {
     const u = c.us[name];
-    if (!u) return 'not built'.padStart(30);
+    if (!u) return 'not built'.padStart(32);
     const r = c.ratio[name];
     const tail = r ? ` ${f(r.median, 2)}× [${f(r.min, 2)}–${f(r.max, 2)}]` : '';
-    return `${f(u.median)}${tail}`.padStart(30);
+    return `${f(u.median)}${tail}`.padStart(32);
   };
-  console.log(`${'case'.padEnd(8)}${'vertices'.padStart(9)}${'native'.padStart(10)}${'wasm'.padStart(30)}` +
-    `${'plain JS'.padStart(30)}${'three.js'.padStart(30)}`);
+  console.log(`${'case'.padEnd(8)}${'vertices'.padStart(9)}${'native'.padStart(10)}${'wasm'.padStart(32)}` +
+    `${'plain JS'.padStart(32)}${'three.js'.padStart(32)}`);
   for (const c of cases) {
     console.log(`${c.case.padEnd(8)}${String(c.vertices.native ?? c.vertices['plain JS']).padStart(9)}` +
       `${(c.us.native ? f(c.us.native.median) : '-').padStart(10)}${col(c, 'wasm')}${col(c, 'plain JS')}${col(c, 'three.js')}`);
@@ -254,12 +255,12 @@ async function main() {
   if (cases[0]?.written) {
     console.log('bytes one steady-state build writes, against a warm fill of the same bytes (stays in cache)');
     console.log(`${'case'.padEnd(8)}${'vertex B'.padStart(10)}${'index B'.padStart(9)}${'build GB/s'.padStart(11)}` +
-      `${'memset µs'.padStart(10)}${'memcpy µs'.padStart(10)}${'share of memset rate'.padStart(30)}`);
+      `${'memset µs'.padStart(10)}${'memcpy µs'.padStart(10)}${'share of memset rate'.padStart(32)}`);
     for (const c of cases) {
       const s = c.write_share;
       console.log(`${c.case.padEnd(8)}${String(c.written.vertex_bytes).padStart(10)}${String(c.written.index_bytes).padStart(9)}` +
         `${f(c.write_gb_per_s, 2).padStart(11)}${f(c.fill_us?.memset.median, 2).padStart(10)}${f(c.fill_us?.memcpy.median, 2).padStart(10)}` +
-        `${(s ? `${f(100 * s.median)}% [${f(100 * s.min)}–${f(100 * s.max)}]` : '-').padStart(30)}`);
+        `${(s ? `${f(100 * s.median)}% [${f(100 * s.min)}–${f(100 * s.max)}]` : '-').padStart(32)}`);
     }
   }
   if (jsonOut) {
