@@ -141,11 +141,13 @@ class Runner:
                                   text=True)
             if wasm.returncode != 0:
                 self.say("  skin wasm module not built:\n" + wasm.stderr[-2000:])
-            wasm_path = wasm.stdout.strip().splitlines()[-1] if wasm.returncode == 0 and wasm.stdout.strip() else "-"
+            # Its paths: the SIMD module, then the scalar one ("-": none, their columns say so).
+            modules = wasm.stdout.strip().splitlines() if wasm.returncode == 0 else []
+            modules += ["-"] * (2 - len(modules))
             with open(os.path.join(self.results, "skin-peers.log"), "w") as console:
                 rc = subprocess.call(["node", os.path.join(ROOT, "bench/peer/tube.mjs"), "--native", server,
-                                      "--wasm", wasm_path, "--json", out], stdout=console,
-                                     stderr=subprocess.STDOUT)
+                                      "--wasm", modules[0], "--wasm-scalar", modules[1], "--json", out],
+                                     stdout=console, stderr=subprocess.STDOUT)
             self.say(f"  skin peers: {time.time() - t0:.0f} s, exit {rc}")
             try:
                 with open(out) as f:

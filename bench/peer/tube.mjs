@@ -1,6 +1,6 @@
 // The cream skin rebuild beside its peers, in one run: our builder native (a long-lived
 // bench_skin_peer_server taking commands on stdin), the same builder as WebAssembly
-// (build-skin-wasm) in this Node process, a plain JavaScript tube into reused typed arrays
+// (build-skin-wasm, with SIMD and without) in this Node process, a plain JavaScript tube into reused typed arrays
 // (plain-tube.mjs) and three.js TubeGeometry, all over the same poured spiral with the same
 // ring and side counts. Case by case, each repetition times one batch of every builder,
 // the order turning each repetition, so a ratio compares timings taken side by side; the
@@ -10,11 +10,12 @@
 // server) against a warm memset and memcpy of the same byte count, which stay in cache as
 // the build's output does.
 //
-//   node bench/peer/tube.mjs [--native PATH] [--wasm PATH/skin.js] [--json OUT] [--reps R] [--batch-ms MS]
+//   node bench/peer/tube.mjs [--native PATH] [--wasm PATH/skin.js] [--wasm-scalar PATH/skin-scalar.js]
+//                            [--json OUT] [--reps R] [--batch-ms MS]
 //
 // Without a builder (no server binary, no wasm module, no three.js) its columns say so.
 import { spawn } from 'node:child_process';
-import { existsSync, writeFileSync } from 'node:fs';
+import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, resolve } from 'node:path';
 import { createInterface } from 'node:readline';
 import { createRequire } from 'node:module';
@@ -31,6 +32,7 @@ function option(name, fallback) {
 }
 const nativePath = resolve(option('--native', resolve(here, '../../build/release/bench/bench_skin_peer_server')));
 const wasmPath = resolve(option('--wasm', resolve(here, '../../build/bench-wasm/skin.js')));
+const wasmScalarPath = resolve(option('--wasm-scalar', resolve(here, '../../build/bench-wasm/skin-scalar.js')));
 const jsonOut = option('--json', null);
 const reps = Number(option('--reps', '25'));
 if (!Number.isInteger(reps) || reps < 3 || reps > 1000) throw new Error(`tube.mjs: --reps ${reps} outside 3..1000`);
@@ -83,6 +85,12 @@ class Native {
   stop() {
     this.proc.stdin.end('quit\n');
   }
+}
+
+// The flags a module was built with, from build-skin-wasm's stamp beside it.
+function flagsOf(path) {
+  const stamp = path.replace(/\.js$/, '.flags');
+  return existsSync(stamp) ? readFileSync(stamp, 'utf8').trim() : '?';
 }
 
 async function loadWasm(path) {
@@ -161,8 +169,9 @@ async function calibrate(b) {
 async function main() {
   const native = await Native.start(nativePath);
   const wasm = await loadWasm(wasmPath);
+  const wasmScalar = await loadWasm(wasmScalarPath);
   const THREE = await loadThree();
-  const names = ['native', 'wasm', 'plain JS', 'three.js'];
+  const names = ['native', 'wasm', 'wasm scalar', 'plain JS', 'three.js'];
   const cases = [];
   for (const n of sizes) {
     for (const sides of sideCounts) {
@@ -171,6 +180,7 @@ async function main() {
       const builders = {
         native: native ? nativeCase(native, n, sides) : null,
         wasm: wasm ? wasmCase(wasm, points, sides) : null,
+        'wasm scalar': wasmScalar ? wasmCase(wasmScalar, points, sides) : null,
         'plain JS': jsBuilder(() => tube.build(points)),
         'three.js': THREE ? threeCase(THREE, points, sides) : null,
       };
@@ -181,12 +191,13 @@ async function main() {
         const [vb, ib, , quads] = await native.ask(`written ${n} ${sides}`);
         c.written = { vertex_bytes: vb, index_bytes: ib, quads };
         const [ps, ns] = await native.ask(`sum ${n} ${sides}`);
-        if (wasm) {
+        for (const name of ['wasm', 'wasm scalar']) {
+          if (!builders[name]) continue;
           // The same code on two targets: the same tube to float rounding.
-          const [wp, wn] = builders.wasm.sums;
+          const [wp, wn] = builders[name].sums;
           const scale = c.vertices.native;
           if (Math.abs(wp - ps) > 1e-3 * scale || Math.abs(wn - ns) > 1e-3 * scale)
-            throw new Error(`case ${c.case}: wasm tube differs from native (sums ${wp}, ${wn} vs ${ps}, ${ns})`);
+            throw new Error(`case ${c.case}: ${name} tube differs from native (sums ${wp}, ${wn} vs ${ps}, ${ns})`);
         }
       }
       for (const name of names) if (builders[name]?.vertices !== undefined) c.vertices[name] = builders[name].vertices;
@@ -237,7 +248,8 @@ async function main() {
   console.log(
     `skin rebuild, µs per build (median of ${reps} interleaved repetitions); ×: time per vertex / native's, [min–max]`,
   );
-  console.log(`  wasm: ${wasm ? 'our builder, emcc ' + (process.env.SKIN_WASM_FLAGS || '-O3 -msimd128') : 'not built'}` +
+  console.log(`  wasm: ${wasm ? 'our builder, emcc ' + flagsOf(wasmPath) : 'not built'}` +
+    `; wasm scalar: ${wasmScalar ? 'emcc ' + flagsOf(wasmScalarPath) : 'not built'}` +
     `; three.js: ${THREE ? 'r' + THREE.REVISION : 'not installed'}; native: ${native ? 'bench_skin_peer_server' : 'not built'}`);
   const col = (c, name) => {
     const u = c.us[name];
@@ -247,10 +259,10 @@ async function main() {
     return `${f(u.median)}${tail}`.padStart(32);
   };
   console.log(`${'case'.padEnd(8)}${'vertices'.padStart(9)}${'native'.padStart(10)}${'wasm'.padStart(32)}` +
-    `${'plain JS'.padStart(32)}${'three.js'.padStart(32)}`);
+    `${'wasm scalar'.padStart(32)}${'plain JS'.padStart(32)}${'three.js'.padStart(32)}`);
   for (const c of cases) {
     console.log(`${c.case.padEnd(8)}${String(c.vertices.native ?? c.vertices['plain JS']).padStart(9)}` +
-      `${(c.us.native ? f(c.us.native.median) : '-').padStart(10)}${col(c, 'wasm')}${col(c, 'plain JS')}${col(c, 'three.js')}`);
+      `${(c.us.native ? f(c.us.native.median) : '-').padStart(10)}${col(c, 'wasm')}${col(c, 'wasm scalar')}${col(c, 'plain JS')}${col(c, 'three.js')}`);
   }
   if (cases[0]?.written) {
     console.log('bytes one steady-state build writes, against a warm fill of the same bytes (stays in cache)');
@@ -266,7 +278,8 @@ async function main() {
   if (jsonOut) {
     writeFileSync(jsonOut, JSON.stringify({
       reps,
-      wasm_flags: wasm ? process.env.SKIN_WASM_FLAGS || '-O3 -msimd128' : null,
+      wasm_flags: wasm ? flagsOf(wasmPath) : null,
+      wasm_scalar_flags: wasmScalar ? flagsOf(wasmScalarPath) : null,
       three: THREE ? THREE.REVISION : null,
       native: !!native,
       cases,
