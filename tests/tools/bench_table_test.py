@@ -90,6 +90,9 @@ class BenchTable(unittest.TestCase):
              "4.67 ×", "✓"),
             ("flat", {"kind": "spread", "of": [dict(gbench("BM_Build/4000"), unit="µs"),
                                                dict(gbench("BM_Build/400"), unit="µs")]}, "×", "<=", 2, "4.67 ×", "✗"),
+            # The first source that is built: the script is not there, the program is.
+            ("first", {"kind": "first", "of": [{"kind": "script", "script": "bench/none.mjs", "field": "x"},
+                                               gbench("BM_Build/4000")]}, "µs", "<=", 50, "42 µs", "✓"),
         ]
         p, lines = self.run_table([figure(c[0], c[1], c[2], c[3], c[4]) for c in cases])
         self.assertEqual(p.returncode, 1, p.stdout + p.stderr)
@@ -98,7 +101,7 @@ class BenchTable(unittest.TestCase):
                 cells = [c.strip() for c in lines[name].split("  ") if c.strip()]
                 self.assertIn(measured, cells, lines[name])
                 self.assertIn(mark, cells, lines[name])
-        self.assertIn("4 of 6 targets hold", p.stdout)
+        self.assertIn("5 of 7 targets hold", p.stdout)
 
     def test_benchmarks_not_written_yet_do_not_fail_the_run(self):
         p, lines = self.run_table([
@@ -109,10 +112,12 @@ class BenchTable(unittest.TestCase):
             figure("no script", {"kind": "script", "script": "bench/no-such-script.mjs", "field": "bytes"}, "B", "<=", 9),
             figure("no callgrind mode", {"kind": "callgrind", "program": "bench/bench_absent", "args": ["--callgrind"]},
                    "instr", "<=", 100000),
+            figure("none of several", {"kind": "first", "of": [gbench("BM_Absent"), {"kind": "file", "path": "no/file"}]},
+                   "B", "<=", 1),
         ])
         self.assertEqual(p.returncode, 0, p.stdout + p.stderr)
         self.assertIn("✓", lines["build 4000"])
-        for name in ("growing", "no counter", "no program", "no script", "no callgrind mode"):
+        for name in ("growing", "no counter", "no program", "no script", "no callgrind mode", "none of several"):
             with self.subTest(name):
                 self.assertIn("not built", lines[name])
                 self.assertNotIn("✗", lines[name])
