@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -214,35 +215,52 @@ void SaveStore::Replay(const std::vector<std::string>& records) {
   for (const auto& record : records) {
     json doc = json::parse(record, nullptr, false);
     std::string problem = "not JSON";
-    if (doc.is_object() && doc.contains("keys")) {
-      json file{{"format", kFormat}, {"keys", doc["keys"]}};
-      problem = CheckCellDocument(file, "keys");
+    if (doc.is_object() && doc.contains("batch")) {
+      // One update of several documents: the record's checksum held, so all of them go.
+      json& documents = doc["batch"];
+      problem = documents.is_array() && !documents.empty() ? std::string() : "an empty or malformed batch";
       if (problem.empty()) {
-        keys_ = std::move(doc["keys"]);
-        keysDirty_ = true;
-        continue;
+        for (json& part : documents) {
+          problem = ReplayDocument(part);
+          if (!problem.empty()) break;
+        }
       }
-    } else if (doc.is_object() && doc.contains("container") && doc["container"].is_string()) {
-      std::string name = doc["container"].get<std::string>();
-      if (doc.contains("deleted")) {
-        containers_.erase(name);
-        dirtyContainers_.erase(name);
-        deletedContainers_.insert(name);
-        continue;
-      }
-      json file{{"format", kFormat}, {"tags", doc.contains("tags") ? doc["tags"] : json()}};
-      problem = CheckCellDocument(file, "tags");
-      if (problem.empty()) {
-        containers_[name] = Container{true, std::move(doc["tags"])};
-        dirtyContainers_.insert(name);
-        deletedContainers_.erase(name);
-        continue;
-      }
+    } else {
+      problem = ReplayDocument(doc);
     }
+    if (problem.empty()) continue;
     // The record passed its checksum, so this is a bug rather than a torn write.
     Log::Error(std::string(kWhat) + "skipping a journal record that does not describe a store document (" + problem +
                ")");
   }
+}
+
+std::string SaveStore::ReplayDocument(json& doc) {
+  std::string problem = "not JSON";
+  if (doc.is_object() && doc.contains("keys")) {
+    json file{{"format", kFormat}, {"keys", doc["keys"]}};
+    problem = CheckCellDocument(file, "keys");
+    if (problem.empty()) {
+      keys_ = std::move(doc["keys"]);
+      keysDirty_ = true;
+    }
+  } else if (doc.is_object() && doc.contains("container") && doc["container"].is_string()) {
+    std::string name = doc["container"].get<std::string>();
+    if (doc.contains("deleted")) {
+      containers_.erase(name);
+      dirtyContainers_.erase(name);
+      deletedContainers_.insert(name);
+      return {};
+    }
+    json file{{"format", kFormat}, {"tags", doc.contains("tags") ? doc["tags"] : json()}};
+    problem = CheckCellDocument(file, "tags");
+    if (problem.empty()) {
+      containers_[name] = Container{true, std::move(doc["tags"])};
+      dirtyContainers_.insert(name);
+      deletedContainers_.erase(name);
+    }
+  }
+  return problem;
 }
 
 bool SaveStore::Compact(std::string* error) {
@@ -514,7 +532,9 @@ bool SaveStore::SaveCell(std::string_view key, StoreType type, json value, const
           error = std::string("cannot encode: ") + e.what();
         }
       }
-      return ok ? true : failed();
+      if (!ok) return failed();
+      Acknowledge({std::string(key)});
+      return true;
     }
 
     case KeyKind::Plain: {
@@ -523,6 +543,7 @@ bool SaveStore::SaveCell(std::string_view key, StoreType type, json value, const
         images_.insert(k.name);
         // One value per key: a value of another type under the same name goes.
         if (keys_.erase(k.name) && !WriteKeysFile(&error)) return failed();
+        Acknowledge({std::string(key)});
         return true;
       }
       json cell = raw ? StoreValue::MakeCell(type, StoreValue::Base64Encode(raw->data(), raw->size()))
@@ -540,6 +561,7 @@ bool SaveStore::SaveCell(std::string_view key, StoreType type, json value, const
         return failed();
       }
       if (images_.erase(k.name)) DurableFile::Remove(ImagePath(k.name));
+      Acknowledge({std::string(key)});
       return true;
     }
 
@@ -566,6 +588,7 @@ bool SaveStore::SaveCell(std::string_view key, StoreType type, json value, const
         }
         return failed();
       }
+      Acknowledge({std::string(key)});
       return true;
     }
   }
@@ -618,6 +641,195 @@ bool SaveStore::SaveImage(std::string_view key, const Texture2D& image) {
   return SaveCell(key, StoreType::Image, nullptr, &bytes);
 }
 
+// --- batches ---------------------------------------------------------------------------
+
+StoreBatch& StoreBatch::Put(std::string_view key, StoreType type, json value) {
+  for (Entry& e : entries_) {
+    if (e.key == key) {
+      e.type = type;
+      e.value = std::move(value);
+      return *this;
+    }
+  }
+  entries_.push_back(Entry{std::string(key), type, std::move(value)});
+  return *this;
+}
+
+StoreBatch& StoreBatch::SaveInt(std::string_view key, std::int32_t value) { return Put(key, StoreType::Int32, value); }
+
+StoreBatch& StoreBatch::SaveDouble(std::string_view key, double value) {
+  if (!std::isfinite(value) && refused_.empty()) refused_ = Quote(key) + ": the value is not a finite number";
+  return Put(key, StoreType::Double, value);
+}
+
+StoreBatch& StoreBatch::SaveBool(std::string_view key, bool value) { return Put(key, StoreType::Bool, value); }
+
+StoreBatch& StoreBatch::SaveString(std::string_view key, std::string_view value) {
+  return Put(key, StoreType::Text, std::string(value));
+}
+
+StoreBatch& StoreBatch::SaveIntList(std::string_view key, const std::vector<std::int32_t>& value) {
+  return Put(key, StoreType::IntList, value);
+}
+
+StoreBatch& StoreBatch::Add(const StoreBatch& other) {
+  for (const Entry& e : other.entries_) Put(e.key, e.type, e.value);
+  if (refused_.empty()) refused_ = other.refused_;
+  return *this;
+}
+
+bool StoreBatch::Contains(std::string_view key) const {
+  return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.key == key; });
+}
+
+std::vector<std::string> StoreBatch::Keys() const {
+  std::vector<std::string> keys;
+  keys.reserve(entries_.size());
+  for (const Entry& e : entries_) keys.push_back(e.key);
+  return keys;
+}
+
+bool SaveStore::Save(const StoreBatch& batch) {
+  if (batch.empty()) return true;
+  std::string names;
+  for (const auto& e : batch.entries_) names += (names.empty() ? "" : ", ") + Quote(e.key);
+  std::string error;
+  auto failed = [&] {
+    Log::Error(std::string(kWhat) + "cannot save " + names + " together: " + error + "; none of them changed");
+    return false;
+  };
+  if (!lock_) {
+    error = refusal_;
+    return failed();
+  }
+  if (!batch.refused_.empty()) {
+    error = batch.refused_;
+    return failed();
+  }
+  // Every key is checked before anything changes.
+  std::vector<Key> parsed;
+  parsed.reserve(batch.entries_.size());
+  for (const auto& e : batch.entries_) {
+    Key k = Parse(e.key);
+    if (k.kind == KeyKind::Invalid) error = Quote(e.key) + ": " + k.error;
+    if (k.kind == KeyKind::Path) error = Quote(e.key) + ": a path key is a file of its own and cannot join a batch";
+    if (!error.empty()) return failed();
+    parsed.push_back(std::move(k));
+  }
+
+  // The documents as they were, to go back to when the write fails.
+  const json keysBefore = keys_;
+  bool plainChanged = false;
+  struct Before {
+    std::string name;
+    std::optional<Container> container;  // nullopt: it did not exist
+  };
+  std::vector<Before> before;
+  for (std::size_t i = 0; i < parsed.size(); ++i) {
+    const Key& k = parsed[i];
+    const StoreBatch::Entry& e = batch.entries_[i];
+    json cell = StoreValue::MakeCell(e.type, e.value);
+    if (k.kind == KeyKind::Plain) {
+      keys_[k.name] = std::move(cell);
+      plainChanged = true;
+      continue;
+    }
+    Container* c = FindContainer(k.name);
+    if (std::none_of(before.begin(), before.end(), [&](const Before& b) { return b.name == k.name; })) {
+      before.push_back(Before{k.name, c ? std::optional<Container>(*c) : std::nullopt});
+    }
+    if (!c) {
+      c = &containers_.emplace(k.name, Container{}).first->second;
+      c->loaded = true;
+    }
+    c->tags[k.tag] = std::move(cell);
+  }
+  auto undo = [&] {
+    keys_ = keysBefore;
+    for (Before& b : before) {
+      if (b.container) {
+        containers_[b.name] = std::move(*b.container);
+      } else {
+        containers_.erase(b.name);
+      }
+    }
+  };
+
+  // One record holding each changed document whole, as a lone update would journal it.
+  json documents = json::array();
+  if (plainChanged) documents.push_back(json{{"keys", keys_}});
+  for (const Before& b : before) documents.push_back(json{{"container", b.name}, {"tags", containers_[b.name].tags}});
+  bool written = false;
+  try {
+    if (useJournal_) {
+      std::string payload = documents.size() == 1 ? documents[0].dump() : json{{"batch", documents}}.dump();
+      if (!journal_.Fits(payload.size()) && !Compact(&error)) {
+        undo();
+        return failed();
+      }
+      if (journal_.Fits(payload.size())) {
+        if (!journal_.Append(payload, &error)) {
+          undo();
+          return failed();
+        }
+        written = true;
+      }
+    }
+    if (!written) {
+      // No journal, or a record larger than it: the documents one by one (see Save).
+      if (plainChanged && !DurableFile::Write(keysPath_, KeysFileText(), true, &error)) {
+        undo();
+        return failed();
+      }
+      for (const Before& b : before) {
+        if (!DurableFile::Write(ContainerPath(b.name), ContainerFileText(b.name, containers_[b.name]), true, &error)) {
+          undo();
+          return failed();
+        }
+      }
+    }
+  } catch (const std::exception& e) {
+    undo();
+    error = std::string("cannot encode: ") + e.what();
+    return failed();
+  }
+  if (written) {
+    keysDirty_ = keysDirty_ || plainChanged;
+    for (const Before& b : before) {
+      dirtyContainers_.insert(b.name);
+      deletedContainers_.erase(b.name);
+    }
+  }
+  // One value per key: a picture saved under one of the plain names goes.
+  for (const Key& k : parsed) {
+    if (k.kind == KeyKind::Plain && images_.erase(k.name)) DurableFile::Remove(ImagePath(k.name));
+  }
+  Acknowledge(batch.Keys());
+  return true;
+}
+
+namespace {
+SaveStore::AckHook& AckSlot() {
+  static SaveStore::AckHook hook;
+  return hook;
+}
+}  // namespace
+
+Registration SaveStore::SetAckHook(AckHook hook) {
+  static RegistrationToken token;
+  static int current = 0;
+  AckSlot() = std::move(hook);
+  const int id = ++current;
+  // A later hook replaces this one; ending this handle then leaves the later one alone.
+  return token.Issue([id] {
+    if (id == current) AckSlot() = nullptr;
+  });
+}
+
+void SaveStore::Acknowledge(const std::vector<std::string>& keys) {
+  if (const AckHook& hook = AckSlot()) hook(keys);
+}
+
 // --- loading ---------------------------------------------------------------------------
 
 std::optional<std::vector<std::uint8_t>> SaveStore::ReadPathFile(const Key& k, StoreType type, std::string_view key) {
@@ -630,10 +842,8 @@ std::optional<std::vector<std::uint8_t>> SaveStore::ReadPathFile(const Key& k, S
   }
   bool damaged = false;
   auto bytes = DurableFile::ReadWithRecovery(k.path, CheckPathFile, kWhat, &damaged);
-  if (!bytes) {
-    Log::Error(std::string(kWhat) + "cannot load " + Quote(key) + ": " +
-               (damaged ? "the file is damaged and has no good backup" : "the file does not exist"));
-  }
+  // A damaged file has had its line, naming it and saying nothing was left to use.
+  if (!bytes && !damaged) Log::Error(std::string(kWhat) + "cannot load " + Quote(key) + ": the file does not exist");
   return bytes;
 }
 
@@ -812,7 +1022,9 @@ bool SaveStore::Delete(std::string_view key) {
       return false;
     case KeyKind::Path:
       if (!Files::FileExists(k.path)) return false;
-      return DurableFile::Remove(k.path);
+      if (!DurableFile::Remove(k.path)) return false;
+      Acknowledge({std::string(key)});
+      return true;
     case KeyKind::Plain: {
       bool removed = false;
       if (auto it = keys_.find(k.name); it != keys_.end()) {
@@ -834,6 +1046,7 @@ bool SaveStore::Delete(std::string_view key) {
         containers_.erase(k.name);
         removed = true;
       }
+      if (removed) Acknowledge({std::string(key)});
       return removed;
     }
     case KeyKind::Tagged: {
@@ -851,6 +1064,7 @@ bool SaveStore::Delete(std::string_view key) {
           return false;
         }
         containers_.erase(k.name);
+        Acknowledge({std::string(key)});
         return true;
       }
       if (!WriteContainer(k.name, *c, &error)) {
@@ -858,6 +1072,7 @@ bool SaveStore::Delete(std::string_view key) {
         Log::Error(std::string(kWhat) + "cannot delete " + Quote(key) + ": " + error);
         return false;
       }
+      Acknowledge({std::string(key)});
       return true;
     }
   }

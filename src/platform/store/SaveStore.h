@@ -26,6 +26,7 @@
 // and saves nothing. Failures never throw: loads return nullopt / nullptr and saves return
 // false, each with an error log line naming the key. Used from the main thread only.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -35,6 +36,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Registration.h"
 #include "platform/files/DataDirLock.h"
 #include "platform/math/Color.h"
 #include "platform/render/Mesh.h"
@@ -44,6 +46,38 @@
 #include "platform/store/StoreValue.h"
 
 namespace ss {
+
+// Several plain or tagged keys to be saved as one update (SaveStore::Save): the store
+// writes every document they change in one journal record, so a crash keeps all of them
+// or none. Meant for values that are only right together: the gems a cone costs and the
+// cone, a level's payout and the next level. Images, meshes and path keys are files of
+// their own and cannot join.
+class StoreBatch {
+ public:
+  StoreBatch& SaveInt(std::string_view key, std::int32_t value);
+  StoreBatch& SaveDouble(std::string_view key, double value);
+  StoreBatch& SaveBool(std::string_view key, bool value);
+  StoreBatch& SaveString(std::string_view key, std::string_view value);
+  StoreBatch& SaveIntList(std::string_view key, const std::vector<std::int32_t>& value);
+  // The other batch's values after this one's (a later value of a key wins).
+  StoreBatch& Add(const StoreBatch& other);
+
+  bool empty() const { return entries_.empty(); }
+  bool Contains(std::string_view key) const;
+  // The keys in the order given, each once.
+  std::vector<std::string> Keys() const;
+
+ private:
+  friend class SaveStore;
+  struct Entry {
+    std::string key;
+    StoreType type;
+    nlohmann::json value;
+  };
+  StoreBatch& Put(std::string_view key, StoreType type, nlohmann::json value);
+  std::vector<Entry> entries_;
+  std::string refused_;  // the first value that cannot be stored, with its key
+};
 
 class SaveStore {
  public:
@@ -84,6 +118,22 @@ class SaveStore {
   std::optional<Color> LoadColor(std::string_view key);
   MeshPtr LoadMesh(std::string_view key);
   TexturePtr LoadImage(std::string_view key);
+
+  // Saves every value of the batch as one update: after a crash either all of them are
+  // there or none. False (with an error line naming the keys, and nothing changed) when a
+  // key cannot join a batch, a value cannot be stored or the write fails. Without the
+  // journal (the browser, or a journal that cannot be opened) the changed documents are
+  // written one after another: still whole together when the keys are all plain (one
+  // file) or, in the browser, since its copy to IndexedDB is taken between frames.
+  bool Save(const StoreBatch& batch);
+
+  // Called after every update the store has made durable (its journal record synced, or
+  // its file written and synced), with the keys it changed. One hook at a time: a later
+  // one replaces it; the handle's end removes it. For a side channel that tells an outside
+  // observer which writes must survive a crash (--ack-fd), and for tests that stop a
+  // process between two writes.
+  using AckHook = std::function<void(const std::vector<std::string>& keys)>;
+  static Registration SetAckHook(AckHook hook);
 
   // A container name without a tag tests the container; a tagged key tests that tag.
   bool Exists(std::string_view key);
@@ -134,6 +184,10 @@ class SaveStore {
                std::string* error);
   void OpenJournal();
   void Replay(const std::vector<std::string>& records);
+  // Applies one journalled document (the plain keys, or one container); the problem when
+  // it does not describe one.
+  std::string ReplayDocument(nlohmann::json& doc);
+  static void Acknowledge(const std::vector<std::string>& keys);
   // Writes every document changed since the last compaction, then retires the journal.
   bool Compact(std::string* error);
   std::string KeysFileText() const;
