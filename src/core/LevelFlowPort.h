@@ -10,7 +10,10 @@
 namespace ss {
 
 class GameObject;
+class StoreBatch;
 class gameManager;
+
+enum class Currency { Money, Gem, Star };
 
 class LevelFlowPort {
  public:
@@ -34,6 +37,18 @@ class LevelFlowPort {
   virtual void addMoney(gameManager& gm, double amount) = 0;
   virtual void addGem(gameManager& gm, double amount) = 0;
   virtual void addStar(gameManager& gm, double amount) = 0;
+  // Adds `amount` to a currency and saves the new amount together with `alongside` in one
+  // update, so a crash keeps both or neither (a cone and the gems it cost). False, with
+  // nothing changed, when the store refuses it; a flow without a store saves nothing.
+  virtual bool addCurrency(gameManager& gm, Currency currency, double amount, const StoreBatch& alongside) {
+    (void)gm, (void)currency, (void)amount, (void)alongside;
+    return false;
+  }
+  // Shows `amount` added to a currency without saving it: a cost that is saved later,
+  // together with what it buys (the wheel's spin and its prize).
+  virtual void showCurrency(gameManager& gm, Currency currency, double amount) {
+    (void)gm, (void)currency, (void)amount;
+  }
   virtual void SetLabelSort(gameManager& gm, int i) = 0;
   virtual void ShowTips(gameManager& gm, const std::string& text) = 0;
 

@@ -48,6 +48,12 @@ void gameManager::addGem(double amount) {
 void gameManager::addStar(double amount) {
   if (flow) flow->addStar(*this, amount);
 }
+bool gameManager::addCurrency(Currency currency, double amount, const StoreBatch& alongside) {
+  return flow && flow->addCurrency(*this, currency, amount, alongside);
+}
+void gameManager::showCurrency(Currency currency, double amount) {
+  if (flow) flow->showCurrency(*this, currency, amount);
+}
 void gameManager::SetLabelSort(int i) {
   if (flow) flow->SetLabelSort(*this, i);
 }

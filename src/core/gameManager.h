@@ -129,6 +129,11 @@ class gameManager : public Component {
   void addMoney(double amount);
   void addGem(double amount);
   void addStar(double amount);
+  // The amount saved with `alongside` as one update (LevelFlowPort::addCurrency); false
+  // when nothing was saved.
+  bool addCurrency(Currency currency, double amount, const StoreBatch& alongside);
+  // The amount shown, not saved (LevelFlowPort::showCurrency).
+  void showCurrency(Currency currency, double amount);
   void SetLabelSort(int i);
   void ShowTips(const std::string& text);
   void toggleHaptic();

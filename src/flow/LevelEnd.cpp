@@ -15,6 +15,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/RenderTarget.h"
+#include "platform/store/SaveStore.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -202,7 +203,10 @@ Routine LevelFlow::levelFinishAnimation(gameManager& gm) {
   publisher.CloseAd("load_msg");
   scene::SetActive(scene::At(gm.moneyFxs, 0), true);
   if (triple) scene::SetActive(scene::At(gm.moneyFxs, 1), true);
-  gm.addMoney(static_cast<double>(gm.percentage) * (triple ? kTripleRewardPerPoint : kSingleRewardPerPoint));
+  // The coins land now; the money is saved with the next level (below), so a crash in
+  // between neither pays the level nor counts it played, and replaying it pays once.
+  gm.showCurrency(Currency::Money,
+                  static_cast<double>(gm.percentage) * (triple ? kTripleRewardPerPoint : kSingleRewardPerPoint));
   gm.ports.archive->SaveAllSkinData();
   co_await WaitForSeconds(2);
 
@@ -210,7 +214,9 @@ Routine LevelFlow::levelFinishAnimation(gameManager& gm) {
   if (feedback.HapticsOn()) feedback.Haptic(HapticKind::ImpactMedium);
   gm.ports.analytics->ReportLevelStatus(gm.level, "1");
   publisher.ReportLevel("L_" + std::to_string(gm.level), "");
-  progress::Store().SaveInt(progress::kLevel, gm.level + 1);
+  StoreBatch levelDone;
+  levelDone.SaveDouble(progress::kMoney, gm.money).SaveInt(progress::kLevel, gm.level + 1);
+  progress::Store().Save(levelDone);
   co_await WaitForSeconds(0.5);
 
   Engine::Get().RequestSceneLoad("game");

@@ -45,6 +45,8 @@ class LevelFlow final : public LevelFlowPort {
   void addMoney(gameManager& gm, double amount) override;
   void addGem(gameManager& gm, double amount) override;
   void addStar(gameManager& gm, double amount) override;
+  bool addCurrency(gameManager& gm, Currency currency, double amount, const StoreBatch& alongside) override;
+  void showCurrency(gameManager& gm, Currency currency, double amount) override;
   void SetLabelSort(gameManager& gm, int i) override;
   void ShowTips(gameManager& gm, const std::string& text) override;
   void toggleHaptic(gameManager& gm) override;
@@ -111,6 +113,14 @@ class LevelFlow final : public LevelFlowPort {
   // --- counters ---
   // Sets the label to the number and punches its scale, replacing a pulse still running.
   static void ShowCount(Label* label, double value, Tween& pulse);
+  // The controller's amount of a currency and its store key.
+  static double& Held(gameManager& gm, Currency currency);
+  static const char* KeyOf(Currency currency);
+  // A currency's new amount on its labels, with what goes with a change of it.
+  void ShowMoney(gameManager& gm);
+  void ShowGem(gameManager& gm);
+  void ShowStar(gameManager& gm);
+  void Show(gameManager& gm, Currency currency);
 
   Ref<GameObject> targetModel_;
   bool warnedNoTargetCam_ = false;

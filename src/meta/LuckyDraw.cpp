@@ -5,6 +5,7 @@
 #include "core/gameManager.h"
 #include "meta/WheelControls.h"
 #include "meta/shopManager.h"
+#include "persistence/SaveKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
@@ -48,7 +49,7 @@ void LuckyDraw::OnDisable() {
 
 void LuckyDraw::Update() {
   // The designers' key: a spin without payment.
-  if (Input::GetKeyDown(Key::T) && !spinning()) StartSpin();
+  if (Input::GetKeyDown(Key::T) && !spinning()) StartSpin(Cost::None);
 }
 
 void LuckyDraw::StarButtonCheck() {
@@ -78,8 +79,9 @@ void LuckyDraw::VideoButtonCheck() {
 void LuckyDraw::ClickStarSpin() {
   gameManager* gm = _gameManager.get();
   if (!gm || spinning()) return;
-  gm->addStar(-kStarPrice);
-  StartSpin();
+  // Shown as spent at once, saved only with the prize (see Reward).
+  gm->showCurrency(Currency::Star, -kStarPrice);
+  StartSpin(Cost::Stars);
 }
 
 void LuckyDraw::ClickVideoSpin() {
@@ -89,13 +91,12 @@ void LuckyDraw::ClickVideoSpin() {
   gm->ports.ads->OpenRewarded(kVideo, [self](bool success) {
     LuckyDraw* wheel = self.get();
     if (!success || !wheel) return;
-    WheelControls::UseFreeSpinTimes();
-    wheel->StartSpin();
+    wheel->StartSpin(Cost::Video);
   });
 }
 
 void LuckyDraw::RandomStart() {
-  if (!spinning()) StartSpin();
+  if (!spinning()) StartSpin(Cost::None);
 }
 
 void LuckyDraw::OpenRatioPanel() { Show(panel_ratio.get(), true); }
@@ -112,12 +113,14 @@ int LuckyDraw::GetRandomIndex(int prop) const {
   return 0;
 }
 
-void LuckyDraw::StartSpin() {
+void LuckyDraw::StartSpin(Cost cost) {
   // A spin needs the pointer and its sector; the table is checked when it loads.
   if (!_point || _luckyDrawSettings.size() < 3) {
     Log::Error("LuckyDraw: no pointer or fewer than three sectors; no spin");
+    if (gameManager* gm = _gameManager.get(); gm && cost == Cost::Stars) gm->showCurrency(Currency::Star, kStarPrice);
     return;
   }
+  cost_ = cost;
   spin_ = StartCoroutine(Spin());
 }
 
@@ -170,9 +173,22 @@ Routine LuckyDraw::PointerAnimation(int index) {
   co_await WaitForCompletion(slowDown_);
 }
 
+StoreBatch LuckyDraw::SpinCost() const {
+  // What the spin used up, saved with its prize: a crash before the payment leaves the
+  // spin unspent rather than paid for with nothing won.
+  StoreBatch cost;
+  SaveKeys keys;
+  if (const gameManager* gm = _gameManager.get(); gm && cost_ == Cost::Stars) cost.SaveDouble(SaveKeys::kStar, gm->star);
+  if (cost_ == Cost::Video) cost.SaveInt(SaveKeys::kFreeSpinTimes, keys.FreeSpinTimes() + 1);
+  if (keys.FirstSpin()) cost.SaveBool(SaveKeys::kFirstSpin, false);
+  return cost;
+}
+
 void LuckyDraw::Reward(const LuckyDrawSettings& settings) {
   gameManager* gm = _gameManager.get();
   if (!gm) return;
+  const StoreBatch cost = SpinCost();
+  cost_ = Cost::None;
   Show(_rewardPanel.get(), true);
   Image* image = _rewardImage.get();
   Show(image ? image->gameObject() : nullptr, true);
@@ -181,7 +197,8 @@ void LuckyDraw::Reward(const LuckyDrawSettings& settings) {
   auto payGems = [&](int countIndex, int spriteIndex) {
     const int* count = At(_rewardCount, countIndex);
     const int gems = count ? *count : 0;
-    gm->addGem(gems);
+    if (!gm->addCurrency(Currency::Gem, gems, cost))
+      Log::Error("LuckyDraw: the prize of " + std::to_string(gems) + " gems was not saved");
     if (image) {
       if (const SpritePtr* sprite = At(_rewardSprite, spriteIndex)) image->sprite = *sprite;
       image->SetNativeSize();
@@ -190,7 +207,7 @@ void LuckyDraw::Reward(const LuckyDrawSettings& settings) {
   };
   if (settings.RewardType == LuckyDrawRewardType::ModelOrDimaond) {
     shopManager* shop = _shopManager.get();
-    GameObject* cone = shop ? shop->UnlockEpicCone() : nullptr;
+    GameObject* cone = shop ? shop->UnlockEpicCone(cost) : nullptr;
     if (cone) {
       Show(image ? image->gameObject() : nullptr, false);
       GameObject* parent = _objParent.get();
@@ -205,7 +222,6 @@ void LuckyDraw::Reward(const LuckyDrawSettings& settings) {
   } else {
     payGems(type, type);
   }
-  if (WheelControls::IsFirstSpin()) WheelControls::SaveFirstSpin();
 }
 
 }  // namespace ss

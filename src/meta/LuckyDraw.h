@@ -4,7 +4,9 @@
 // pointer moves; the pointer then turns `InitSpinTurns` full turns at constant speed on
 // the game's time and eases out (out-quad, on unscaled time) to a random angle inside the
 // drawn sector, and only then is the prize paid. The very first spin of an installation
-// lands on the third sector.
+// lands on the third sector. The spin's cost (the stars, the day's video spin, the first
+// spin's flag) is saved only with the prize, in one update: a spin cut short by a crash
+// is not spent (docs/wheel.md).
 //
 // The spin uses the engine's generator, in this order and nothing else: the number
 // 0–99, the slow-down's extra turns, the resting angle (and the epic cone's pick when
@@ -16,6 +18,7 @@
 #include "platform/core/Routine.h"
 #include "platform/math/Color.h"
 #include "platform/render/Sprite.h"
+#include "platform/store/SaveStore.h"
 #include "platform/tween/TweenHandle.h"
 #include "platform/ui/UiEvent.h"
 
@@ -88,11 +91,15 @@ class LuckyDraw final : public Component {
  private:
   void StarButtonCheck();
   void VideoButtonCheck();
-  void StartSpin();
+  // What paid for the spin now running: saved only together with its prize.
+  enum class Cost { None, Stars, Video };
+  void StartSpin(Cost cost);
+  StoreBatch SpinCost() const;
   Routine Spin();
   Routine PointerAnimation(int index);
 
   RoutineHandle spin_;
+  Cost cost_ = Cost::None;
   Tween slowDown_;
 };
 

@@ -101,7 +101,13 @@ void ShopControls::upgradeShop() {
   const double cost = getShopUpgradeCost();
   if (gm->money >= cost) {
     gm->ports.analytics->ReportDesignEvent("ShopUpgrade");
-    gm->addMoney(-cost);
+    // The money and the piece are one update: a crash never takes one without the other.
+    StoreBatch piece;
+    piece.SaveInt(SaveKeys::kBg, n + 1);
+    if (!gm->addCurrency(Currency::Money, -cost, piece)) {
+      Log::Error("shop upgrade: piece " + std::to_string(n) + " was not saved; no money is taken");
+      return;
+    }
   } else {
     // The upgrade is given as the video opens; a video that does not succeed only
     // refreshes the button.
@@ -112,9 +118,9 @@ void ShopControls::upgradeShop() {
       m->ports.meta->SetUpgradeBtn();
       m->ports.meta->UpgradeBtnState();
     });
+    keys.SetBg(n + 1);
   }
   Log::Info("index" + std::to_string(n));
-  keys.SetBg(n + 1);
   if (GameObject* piece = gm->bgElements[static_cast<std::size_t>(n)].get()) {
     piece->SetActive(true);
     // It grows into place, so the new piece catches the eye.

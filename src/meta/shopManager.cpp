@@ -137,7 +137,6 @@ void shopManager::unlockCone() {
     if (showToast) showToast(kNotEnoughGems);
     return;
   }
-  if (gm) gm->addGem(-tierCost);
 
   // A shuffle that differs run to run and leaves the engine's generator alone: one key
   // per cone, sorted, equal keys keeping their order.
@@ -150,7 +149,16 @@ void shopManager::unlockCone() {
   order.reserve(keyed.size());
   for (const auto& [key, id] : keyed) order.push_back(id);
   const int prize = order.back();
-  keys.AppendUnlockedCone(prize);
+  // The gems, the cone and its equipping are one update: a crash leaves the purchase
+  // whole or not made, never paid for without the cone. The hops only show the draw.
+  std::vector<std::int32_t> owned = keys.UnlockedCones();
+  owned.push_back(prize);
+  StoreBatch purchase;
+  purchase.SaveIntList(SaveKeys::kUnlockedCones, owned).SaveInt(SaveKeys::kEquippedCone, prize);
+  if (!gm || !gm->addCurrency(Currency::Gem, -tierCost, purchase)) {
+    Log::Error("shop: the purchase of cone " + std::to_string(prize) + " was not saved; no gems are taken");
+    return;
+  }
 
   // The highlight hops over the shuffled cones and comes to rest on the prize; a short
   // list is run twice so the hunt lasts.
@@ -204,7 +212,6 @@ void shopManager::FinishUnlock(int prize) {
     fxFade_.Kill();
     fxFade_ = Tweens::FadeTo(*fx, 0, kFxFadeOut);
   }
-  SaveKeys().SetEquippedCone(prize);
   GameObject* item = Item(prize);
   Show(Child(item, kLockCover), false);
   for (const Ref<GameObject>& other : items) Show(Child(other.get(), kEquippedMark), false);
@@ -255,15 +262,23 @@ GameObject* shopManager::PictureCopy(int id) const {
   return copy;
 }
 
-GameObject* shopManager::UnlockEpicCone() {
+GameObject* shopManager::UnlockEpicCone(const StoreBatch& alongside) {
   const int id = PickLockedEpic();
   if (id < 0) return nullptr;
-  SaveKeys().AppendUnlockedCone(id);
+  // Owned and equipped in one update, with whatever paid for it.
+  SaveKeys keys;
+  std::vector<std::int32_t> owned = keys.UnlockedCones();
+  owned.push_back(id);
+  StoreBatch update = alongside;
+  update.SaveIntList(SaveKeys::kUnlockedCones, owned).SaveInt(SaveKeys::kEquippedCone, id);
+  if (!keys.store().Save(update)) return nullptr;
   GameObject* copy = PictureCopy(id);
   GameObject* item = Item(id);
   Show(Child(item, kLockCover), false);
   Show(Child(item, kPicture), true);
-  equipCone(id);
+  if (gameManager* gm = gameManagerScript.get()) gm->ports.feedback->Haptic(HapticKind::ImpactMedium);
+  for (const Ref<GameObject>& other : items) Show(Child(other.get(), kEquippedMark), false);
+  Show(Child(item, kEquippedMark), true);
   updateShop();
   return copy;
 }

@@ -15,6 +15,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/math/Color.h"
+#include "platform/store/SaveStore.h"
 #include "platform/tween/TweenHandle.h"
 #include "platform/ui/UiEvent.h"
 
@@ -72,9 +73,10 @@ class shopManager final : public Component {
   void updateShop();
   void unlockCone();
   void equipCone(int id);
-  // Unlocks and equips a random locked epic cone; returns a new, unparented, hidden copy
-  // of its picture (the caller owns it), or null when every epic cone is unlocked.
-  GameObject* UnlockEpicCone();
+  // Unlocks and equips a random locked epic cone, saved with `alongside` (what paid for
+  // it) as one update; returns a new, unparented, hidden copy of its picture (the caller
+  // owns it), or null when every epic cone is unlocked or the store refused the update.
+  GameObject* UnlockEpicCone(const StoreBatch& alongside = StoreBatch());
   // A random locked epic cone, not unlocked: its id, with `newObj` a new, unparented,
   // hidden copy of its picture; −1 (and `newObj` untouched) when none is left.
   int GetTempLockEpicCone(GameObject*& newObj);

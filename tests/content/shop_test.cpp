@@ -19,6 +19,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/PageView.h"
 #include "shop_fakes.h"
+#include "support/CrashImages.h"
 #include "ui/ToastHandler.h"
 #include "ui/ToastManager.h"
 
@@ -442,6 +443,56 @@ TEST_F(ShopTest, AConeBoughtAndEquippedInTheShopIsTheNextLevelsCone) {
   EXPECT_NE(gm->_objShowPrefab->name().find(gm->conePrefabs[static_cast<std::size_t>(prize)]->name()),
             std::string::npos);
   EXPECT_FALSE(gm->coneShopAlert->activeSelf()) << "no gems left";
+}
+
+// A kill right after any acknowledged save of a purchase (or during its hops) leaves the
+// purchase whole or not made: the gems are never spent without the cone owned and
+// equipped. The same for the shop upgrade: the money and the piece.
+TEST_F(ShopTest, AKillAtAnyMomentOfAPurchaseLeavesItWholeOrNotMade) {
+  Store().SaveDouble("gem", 1000);
+  Reload();
+  OpenShop();
+  CrashImages images(data.str());
+  Click(Shop().costBtn->gameObject());
+  for (int i = 0; i < 10; ++i) {
+    images.Take();
+    TickSeconds(0.25f);
+  }
+  images.Stop();
+  ASSERT_FALSE(Shop().unlocking());
+  const std::int32_t prize = Store().LoadInt("equippedCone").value_or(-1);
+  ASSERT_NE(prize, 0);
+  ASSERT_EQ(Unlocked(), (std::vector<std::int32_t>{0, prize}));
+  int made = 0;
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    SaveStore s(images.dir(i));
+    const double gem = s.LoadDouble("gem").value_or(-1);
+    const auto cones = s.LoadIntList("unlockedCones").value_or(std::vector<std::int32_t>{});
+    const std::int32_t equipped = s.Exists("equippedCone") ? s.LoadInt("equippedCone").value_or(-1) : 0;
+    const bool before = gem == 1000 && cones == std::vector<std::int32_t>{0} && equipped == 0;
+    const bool after = gem == 900 && cones == std::vector<std::int32_t>{0, prize} && equipped == prize;
+    EXPECT_TRUE(before || after) << "image " << i << ": gem " << gem << ", " << cones.size() << " cones, equipped "
+                                 << equipped;
+    made += after ? 1 : 0;
+  }
+  EXPECT_GT(made, 0) << "the purchase reached the disk";
+}
+
+TEST_F(ShopTest, AKillAtAnyMomentOfAnUpgradeLeavesTheMoneyAndThePieceTogether) {
+  Store().SaveDouble("money", 1000);
+  Reload();
+  CrashImages images(data.str());
+  Click(Upgrade());
+  images.Take();
+  images.Stop();
+  ASSERT_EQ(Store().LoadInt("bg"), 1);
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    SaveStore s(images.dir(i));
+    const double money = s.LoadDouble("money").value_or(-1);
+    const std::int32_t bg = s.Exists("bg") ? s.LoadInt("bg").value_or(-1) : 0;
+    EXPECT_TRUE((money == 1000 && bg == 0) || (money == 800 && bg == 1)) << "image " << i << ": money " << money
+                                                                         << ", bg " << bg;
+  }
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "shop_fakes.h"
+#include "support/CrashImages.h"
 
 namespace ss::test {
 namespace {
@@ -299,8 +300,9 @@ TEST_F(WheelTest, TheVideoSpinsCountDownToTheDailyLimitAndComeBackTheNextDay) {
   Click(wheel._btnVideo->gameObject());
   fakes.ads->pending.back()(true);
   EXPECT_TRUE(wheel.spinning());
-  EXPECT_EQ(Store().LoadInt("FreeSpinTimes"), 3);
+  EXPECT_EQ(Store().LoadInt("FreeSpinTimes"), 2) << "used only together with its prize";
   FinishSpin();
+  EXPECT_EQ(Store().LoadInt("FreeSpinTimes"), 3);
   EXPECT_FALSE(wheel._btnVideo->gameObject()->activeSelf()) << "the day's three are used";
 
   // The next day's load resets the count.
@@ -502,6 +504,57 @@ TEST_F(PropTest, TheLentConeIsShownForThisLevelOnlyAndNothingIsSaved) {
   Reload();
   EXPECT_TRUE(gm->cones[static_cast<std::size_t>(equipped)]->activeSelf());
   EXPECT_FALSE(gm->cones[static_cast<std::size_t>(lent)]->activeSelf());
+}
+
+// A kill at any moment of a spin, paid with stars or with a video: before the prize is
+// saved the spin is not spent (its stars or its video spin, the first spin's flag); once
+// it is, the cost is saved with it. Never the cost without the prize.
+TEST_F(WheelTest, AKillBeforeThePrizeIsSavedLeavesTheSpinUnspent) {
+  for (const bool video : {false, true}) {
+    SCOPED_TRACE(video ? "video spin" : "star spin");
+    Store().SaveIntList("unlockedCones", Owned(true));  // every prize is gems
+    Store().SaveBool("FirstSpin", true);
+    Store().SaveDouble("star", 3);
+    Store().SaveDouble("gem", 7);
+    Store().SaveInt("FreeSpinTimes", 1);
+    Reload();
+    fakes.publisher->ready.insert("rotary_tpql");
+    OpenWheel();
+    LuckyDraw& wheel = Wheel();
+    CrashImages images(data.str());
+    if (video) {
+      Click(wheel._btnVideo->gameObject());
+      ASSERT_EQ(fakes.ads->pending.size(), 1u);
+      fakes.ads->pending.back()(true);
+    } else {
+      Click(wheel._btnStar->gameObject());
+      EXPECT_EQ(gm->star, 0) << "shown as spent at once";
+    }
+    ASSERT_TRUE(wheel.spinning());
+    while (wheel.spinning()) {
+      images.Take();
+      TickSeconds(0.5f);
+    }
+    Tick();
+    images.Stop();
+    const double prize = gm->gem - 7;
+    ASSERT_GT(prize, 0);
+    int unspent = 0, paid = 0;
+    for (std::size_t i = 0; i < images.size(); ++i) {
+      SaveStore s(images.dir(i));
+      const double star = s.LoadDouble("star").value_or(-1), gem = s.LoadDouble("gem").value_or(-1);
+      const int spins = s.LoadInt("FreeSpinTimes").value_or(-1);
+      const bool first = s.LoadBool("FirstSpin").value_or(false);
+      const bool before = star == 3 && gem == 7 && spins == 1 && first;
+      const bool after = gem == 7 + prize && !first && star == (video ? 3 : 0) && spins == (video ? 2 : 1);
+      EXPECT_TRUE(before || after) << "image " << i << ": star " << star << ", gem " << gem << ", video spins "
+                                   << spins << ", first spin " << first;
+      unspent += before ? 1 : 0;
+      paid += after ? 1 : 0;
+    }
+    EXPECT_GT(unspent, 3) << "images taken while the pointer turned";
+    EXPECT_GT(paid, 0) << "the payment reached the disk";
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "FlowFixture.h"
 #include "flow/calcUtils.h"
 #include "platform/log/Log.h"
+#include "support/CrashImages.h"
 
 namespace ss::test {
 namespace {
@@ -354,6 +355,37 @@ TEST_F(LevelEnd, PouredLevelCompletesByItselfAndTheNextOneLoads) {
   EXPECT_EQ(gm->money, 200);
   EXPECT_EQ(gm->star, 1);
   EXPECT_EQ(gm->moneyLabel->text(), "200");
+}
+
+// A kill at any moment of the level's end, from the reward choice to the reload, leaves
+// the level unplayed and unpaid or played and paid: never the payout without the next
+// level (which would pay the level again when replayed) nor the next level without it.
+TEST_F(LevelEnd, AKillAtAnyMomentOfTheFinishLeavesTheLevelAndItsPayoutTogether) {
+  Store().SaveDouble("money", 10);
+  StartLevel(4);
+  OpenMatchPanel(50);
+  RunFor(2.5);
+  CrashImages images(data.str());
+  gm->goToNxtLvl();
+  const int loads = engine.scenesLoaded();
+  while (engine.scenesLoaded() == loads) {
+    images.Take();
+    RunFor(0.25);
+  }
+  images.Stop();
+  ASSERT_EQ(Store().LoadInt("level"), 5);
+  int played = 0, unplayed = 0;
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    SaveStore s(images.dir(i));
+    const int level = s.LoadInt("level").value_or(-1);
+    const double money = s.LoadDouble("money").value_or(-1);
+    EXPECT_TRUE((level == 4 && money == 10) || (level == 5 && money == 110))
+        << "image " << i << ": level " << level << ", money " << money;
+    played += level == 5 ? 1 : 0;
+    unplayed += level == 4 ? 1 : 0;
+  }
+  EXPECT_GT(unplayed, 8) << "images from the choice to the payout";
+  EXPECT_GT(played, 0);
 }
 
 }  // namespace
