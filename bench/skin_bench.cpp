@@ -2,6 +2,18 @@
 // sizes, the machine's single-thread write bandwidth as the physical limit, and the
 // per-frame cost of the skins of a poured level. bench/peer/tube.mjs runs a peer tube
 // builder over the same polylines and compares per vertex.
+//
+// BM_GrowingStrandRebuild/<n>: one strand of n particles whose last 20 are still falling,
+// through the game's own path: CreamRenderer hands the positions over, CreamSkin rebuilds,
+// Graphics uploads to the null device. Time is per rebuild (hand-over, build and upload);
+// the counters say how many particles the build re-skinned and how many bytes went up.
+// bench/skin_gpu_bench.cpp times the same through GL (EGL surfaceless; llvmpipe here).
+//
+// Instruction count of one such rebuild, without the set-up around it (bench_skin_gpu_bench
+// has the mode: this program's allocation counter does not run under valgrind):
+//   valgrind --tool=callgrind --instr-atstart=no build/release/bench/bench_skin_gpu_bench --callgrind-rebuild 16000
+// Instrumentation is on only around 10 rebuilds; the count per rebuild is callgrind's
+// "Collected" total divided by 10 (the program prints the particles re-skinned).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,12 +24,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "GrowingStrand.h"
+#include "core/CreamDispenser.h"
+#include "core/CreamParticle.h"
+#include "core/CreamRenderer.h"
 #include "platform/core/Engine.h"
+#include "platform/gl/DeviceFactory.h"
 #include "platform/log/Log.h"
+#include "platform/render/Graphics.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "skin/CreamSkin.h"
 #include "skin/CreamSkinBuilder.h"
 
@@ -162,6 +182,31 @@ void BM_PouredLevelFrame(benchmark::State& state) {
   state.counters["skipped_builds"] = static_cast<double>(skipped);
 }
 BENCHMARK(BM_PouredLevelFrame)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+
+using bench::GrowingStrand;
+using bench::kFalling;
+
+void BM_GrowingStrandRebuild(benchmark::State& state) {
+  LogCapture quiet;
+  const int count = static_cast<int>(state.range(0));
+  GrowingStrand strand(count, DeviceChoice::Null);
+  const std::int64_t buildsBefore = strand.skin->buildCount();
+  std::int64_t reskinned = 0;
+  std::size_t uploaded = 0;
+  for (auto _ : state) {
+    strand.Rebuild();
+    reskinned += strand.skin->lastBuildParticles();
+    uploaded += strand.graphics->lastFrameStats().bufferBytesUploaded;
+  }
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["particles_reskinned"] = static_cast<double>(reskinned) / iterations;
+  state.counters["upload_bytes"] = static_cast<double>(uploaded) / iterations;
+  state.counters["builds"] = static_cast<double>(strand.skin->buildCount() - buildsBefore) / iterations;
+}
+
+BENCHMARK(BM_GrowingStrandRebuild)->Arg(1000)->Arg(4000)->Arg(16000)->Arg(64000)->Unit(benchmark::kMicrosecond);
+
 
 }  // namespace
 }  // namespace ss

@@ -51,20 +51,34 @@ void CreamSkin::UpdateMesh() {
   }
   // A resting strand hands over the same positions frame after frame: when nothing that
   // shapes the tube changed and the shown mesh is still what the last build left, that
-  // mesh is exactly what a rebuild would give.
+  // mesh is exactly what a rebuild would give. A writer that says what changed spares
+  // the comparison (and the copy it needs).
+  const bool told = toldChanges_;
+  const std::size_t from = told ? particlesChangedFrom_ : 0;
+  builder().RememberParticles(!told);
   const MeshPtr& shownNow = filter->sharedMesh();
-  if (shownNow && shownNow->id() == lastShownMeshId_ && shownNow->version() == lastShownMeshVersion_ &&
-      builder().SameInputsAsLastBuild(CurrentShape(), particles, transform().localToWorldMatrix())) {
+  const bool shownAsLeft =
+      shownNow && shownNow->id() == lastShownMeshId_ && shownNow->version() == lastShownMeshVersion_;
+  const Matrix4x4& place = transform().localToWorldMatrix();
+  if (shownAsLeft && (told ? from >= particles.size() && builder().SameShapeAndPlace(CurrentShape(), particles.size(), place)
+                           : builder().SameInputsAsLastBuild(CurrentShape(), particles, place))) {
     ++skippedBuildCount_;
+    particlesChangedFrom_ = std::numeric_limits<std::size_t>::max();
+    toldChanges_ = false;
     return;
   }
-  MeshPtr mesh = Generate();
+  MeshPtr mesh = GenerateFrom(from);
+  // What was said is used up; a failed build keeps it for the retry.
+  particlesChangedFrom_ = std::numeric_limits<std::size_t>::max();
+  toldChanges_ = false;
   filter->SetSharedMesh(mesh);
   lastShownMeshId_ = mesh ? mesh->id() : 0;
   lastShownMeshVersion_ = mesh ? mesh->version() : 0;
 }
 
-MeshPtr CreamSkin::Generate() {
+MeshPtr CreamSkin::Generate() { return GenerateFrom(0); }
+
+MeshPtr CreamSkin::GenerateFrom(std::size_t from) {
   CreamSkinShape shape = CurrentShape();
   MeshFilter* filter = FindMeshFilter();
   MeshPtr shown = filter ? filter->sharedMesh() : nullptr;
@@ -72,7 +86,8 @@ MeshPtr CreamSkin::Generate() {
   MeshPtr mesh;
   try {
     ++buildCount_;
-    mesh = builder().Generate(shape, particles, t.localToWorldMatrix(), t.worldToLocalMatrix(), std::move(shown));
+    mesh = builder().GenerateFrom(shape, particles, t.localToWorldMatrix(), t.worldToLocalMatrix(), std::move(shown),
+                                  from);
   } catch (...) {
     sides = shape.sides;
     throw;

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -40,6 +42,16 @@ class CreamSkin final : public Component {
   // World positions of the strand's particles in pouring order; written by the renderer.
   std::vector<Vector3> particles;
 
+  // The writer of `particles` says where they changed: since the last build nothing before
+  // `from` changed (from = particles.size() when nothing did). Calls between two builds
+  // add up to the lowest. A build that has been told rebuilds only from there, and one
+  // told nothing changed keeps its mesh without looking at the positions; without being
+  // told, a build compares every position with the last build's (and keeps a copy).
+  void ParticlesChangedFrom(std::size_t from) {
+    if (from < particlesChangedFrom_) particlesChangedFrom_ = from;
+    toldChanges_ = true;
+  }
+
   // Rebuilds and shows the mesh. Errors of the build (render mode without outline, mode
   // out of range) propagate; Update logs them and retries next frame.
   void UpdateMesh();
@@ -65,6 +77,8 @@ class CreamSkin final : public Component {
   // Builds run, and builds skipped because nothing that shapes the tube had changed.
   std::int64_t buildCount() const { return buildCount_; }
   std::int64_t skippedBuildCount() const { return skippedBuildCount_; }
+  // Particles the last build went over (the changed tail when it was told what changed).
+  std::int64_t lastBuildParticles() const { return static_cast<std::int64_t>(builder_.value.lastBuildParticles()); }
 
  protected:
   void Start() override;
@@ -83,6 +97,9 @@ class CreamSkin final : public Component {
     FreshOnCopy& operator=(const FreshOnCopy&) { return *this; }
   };
 
+  // Builds the tube from particle `from` on (0: all of it).
+  MeshPtr GenerateFrom(std::size_t from);
+
   Ref<MeshFilter> _mMeshFilter;
   // Declared for the strand template's wiring; the skin itself never reads it.
   Ref<MeshRenderer> _meshRenderer;
@@ -94,6 +111,9 @@ class CreamSkin final : public Component {
   std::uint64_t lastShownMeshVersion_ = 0;
   std::int64_t buildCount_ = 0;
   std::int64_t skippedBuildCount_ = 0;
+  // What the writer said since the last build (ParticlesChangedFrom).
+  std::size_t particlesChangedFrom_ = std::numeric_limits<std::size_t>::max();
+  bool toldChanges_ = false;
 };
 
 }  // namespace ss

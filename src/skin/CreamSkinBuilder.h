@@ -43,6 +43,24 @@ class CreamSkinBuilder {
   MeshPtr Generate(CreamSkinShape& shape, std::span<const Vector3> particles, const Matrix4x4& localToWorld,
                    const Matrix4x4& worldToLocal, MeshPtr shown);
 
+  // The same mesh, bit for bit, when the caller knows that the particles before
+  // `particleFrom` are those of the last build: with the same shape values and matrices,
+  // and `shown` still as the last build left it, only the tube from the first particle
+  // that may have changed is built again (a pour's landed part never changes, its falling
+  // tail does). Anything else builds the whole tube, as Generate.
+  MeshPtr GenerateFrom(CreamSkinShape& shape, std::span<const Vector3> particles, const Matrix4x4& localToWorld,
+                       const Matrix4x4& worldToLocal, MeshPtr shown, std::size_t particleFrom);
+
+  // Whether a build with these shape values and matrix would leave the last build's mesh
+  // as it is when no particle changed (the last build succeeded with the same count).
+  bool SameShapeAndPlace(const CreamSkinShape& shape, std::size_t particleCount, const Matrix4x4& localToWorld) const;
+  // Particles the last build went over: all of them for a whole build, the changed tail
+  // for an update.
+  std::size_t lastBuildParticles() const { return lastBuildParticles_; }
+  // Keep a copy of each build's particles for SameInputsAsLastBuild (callers that do not
+  // say what changed); off, no copy is made.
+  void RememberParticles(bool on) { rememberParticles_ = on; }
+
   // The ring shape for a mode, configured for this build.
   RingShape& SelectRingShape(const CreamSkinShape& shape);
 
@@ -70,9 +88,15 @@ class CreamSkinBuilder {
   std::vector<SkinDebugLine> debugLines_;
 
   bool hasLastInputs_ = false;
+  bool hasLastParticles_ = false;
+  bool rememberParticles_ = true;
   CreamSkinShape lastShape_;
   std::vector<Vector3> lastParticles_;
+  std::size_t lastParticleCount_ = 0;
   Matrix4x4 lastLocalToWorld_;
+  Matrix4x4 lastWorldToLocal_;
+  std::uint64_t lastMeshId_ = 0, lastMeshVersion_ = 0;
+  std::size_t lastBuildParticles_ = 0;
 };
 
 }  // namespace ss

@@ -58,6 +58,11 @@ class SideVectorCarrier {
     incoming_ = d;
     return (onPlane - skeleton[0]).normalized().normalized();
   }
+  // Ready to give point i (from 1) as if every point before it had been carried: the
+  // incoming direction as Start (i = 1) or Next (later) left it.
+  void Resume(std::span<const Vector3> skeleton, std::size_t i) {
+    incoming_ = i == 1 ? (skeleton[1] - skeleton[0]).normalized() : Unit(skeleton[i] - skeleton[i - 1]);
+  }
   // The side vector of point i (from 1) given that of point i − 1; the last point keeps
   // the one before it.
   Vector3 Next(std::span<const Vector3> skeleton, std::size_t i, Vector3 previous) {
@@ -79,18 +84,47 @@ const std::vector<Vector3>& RopeDescriber::CalculateSideVectors(std::span<const 
                                                                 const Matrix4x4& localToWorld) {
   _sideVectors.clear();
   if (skeleton.size() < 2) throw std::invalid_argument("invalid skeleton : too few rings.");
+  _sideVectors.resize(skeleton.size());
+  SideVectorCarrier carrier;
+  _sideVectors[0] = carrier.Start(skeleton, localToWorld);
+  CarrySideVectors(skeleton, 1);
+  return _sideVectors;
+}
+
+void RopeDescriber::CarrySideVectors(std::span<const Vector3> skeleton, std::size_t from) {
   const std::size_t n = skeleton.size();
   _sideVectors.resize(n);
   SideVectorCarrier carrier;
-  _sideVectors[0] = carrier.Start(skeleton, localToWorld);
-  for (std::size_t i = 1; i < n; ++i) _sideVectors[i] = carrier.Next(skeleton, i, _sideVectors[i - 1]);
-  return _sideVectors;
+  carrier.Resume(skeleton, from);
+  for (std::size_t i = from; i < n; ++i) _sideVectors[i] = carrier.Next(skeleton, i, _sideVectors[i - 1]);
 }
 
 RopeDescription& RopeDescriber::BuildRopeDescription(std::span<const Vector3> skeleton, const Matrix4x4& localToWorld,
                                                      bool capHead, bool capTail,
                                                      std::vector<SkinDebugLine>* debugLines) {
   CalculateSideVectors(skeleton, localToWorld);
+  return Describe(skeleton, capHead, capTail, debugLines, 0);
+}
+
+std::size_t RopeDescriber::UpdateRopeDescription(std::span<const Vector3> skeleton, const Matrix4x4& localToWorld,
+                                                 bool capHead, bool capTail, std::size_t fromPoint) {
+  // Side vector i turns with the segment leaving point i, so the first changed point
+  // changes the side vector before it. The joints two back must stay for the resumed
+  // passes to lean on; closer to the start everything goes again.
+  const std::size_t built = static_cast<std::size_t>(_description.RingDescriptionsTotal);
+  const std::size_t side = fromPoint == 0 ? 0 : fromPoint - 1;
+  if (side < 2 || fromPoint > built || _sideVectors.size() < side) {
+    BuildRopeDescription(skeleton, localToWorld, capHead, capTail);
+    return 0;
+  }
+  CarrySideVectors(skeleton, side);
+  Describe(skeleton, capHead, capTail, nullptr, side);
+  // The joint before keeps its geometry but faces the changed one: its forwards changed.
+  return (capHead ? 1 : 0) + side - 1;
+}
+
+RopeDescription& RopeDescriber::Describe(std::span<const Vector3> skeleton, bool capHead, bool capTail,
+                                         std::vector<SkinDebugLine>* debugLines, std::size_t from) {
   RopeDescription& rope = _description;
   std::vector<RopeRingDescription>& list = rope.RingDescriptions;
   const std::size_t count = skeleton.size();
@@ -100,7 +134,15 @@ RopeDescription& RopeDescriber::BuildRopeDescription(std::span<const Vector3> sk
   // field rather than cleared and constructed again.
   const std::size_t first = capHead ? 1 : 0;
   const std::size_t last = first + count - 1;
+  const RopeRingDescription* before = list.data();
   list.resize(count + (capHead ? 1 : 0) + (capTail ? 1 : 0));
+  if (from > 0 && list.data() != before) {
+    // The list moved: the kept entries' links point into the old storage.
+    for (std::size_t k = 0; k < first + from; ++k) {
+      list[k].previous = k > 0 ? &list[k - 1] : nullptr;
+      list[k].next = &list[k + 1];
+    }
+  }
   const Vector3* side = _sideVectors.data();
   const Vector3* bone = skeleton.data();
 
@@ -108,28 +150,36 @@ RopeDescription& RopeDescriber::BuildRopeDescription(std::span<const Vector3> sk
   // side of it, not on the joints before it, so it is worked out four joints at a time
   // in columns (one float per entry, a lane group of slack before and after) and only
   // what really runs along the rope (the distances and the order fix) goes one by one.
-  const std::size_t stride = 4 + (count + 3) / 4 * 4 + 4;
+  // A resumed build works the columns out from two joints back (`lo`): the joint before
+  // the first changed one needs its lead-in length's far end and both need their links.
+  const std::size_t lo = from == 0 ? 0 : from - 2;
+  const std::size_t span = count - lo;
+  const std::size_t stride = 4 + (span + 3) / 4 * 4 + 4;
   _columns.resize(stride * kColumnCount);
-  float* col[kColumnCount];
-  for (std::size_t c = 0; c < kColumnCount; ++c) col[c] = _columns.data() + c * stride + 4;
+  // Only joints lo and up are stored: at(c, i) is column c of joint i (i may be lo − 1,
+  // in the slack, for a lead-in no one reads).
+  float* const columns = _columns.data() + 4;
+  auto at = [&](std::size_t c, std::size_t i) {
+    return columns + c * stride + (static_cast<std::ptrdiff_t>(i) - static_cast<std::ptrdiff_t>(lo));
+  };
   auto store = [&](std::size_t c, std::size_t i, const Vector3Lanes& v) {
-    StoreLanes(col[c] + i, v.x);
-    StoreLanes(col[c + 1] + i, v.y);
-    StoreLanes(col[c + 2] + i, v.z);
+    StoreLanes(at(c, i), v.x);
+    StoreLanes(at(c + 1, i), v.y);
+    StoreLanes(at(c + 2, i), v.z);
   };
   auto load = [&](std::size_t c, std::size_t i) {
-    return Vector3Lanes{LoadLanes(col[c] + i), LoadLanes(col[c + 1] + i), LoadLanes(col[c + 2] + i)};
+    return Vector3Lanes{LoadLanes(at(c, i)), LoadLanes(at(c + 1, i)), LoadLanes(at(c + 2, i))};
   };
   auto put = [&](std::size_t c, std::size_t i, Vector3 v) {
-    col[c][i] = v.x;
-    col[c + 1][i] = v.y;
-    col[c + 2][i] = v.z;
+    *at(c, i) = v.x;
+    *at(c + 1, i) = v.y;
+    *at(c + 2, i) = v.z;
   };
-  auto get = [&](std::size_t c, std::size_t i) { return Vector3{col[c][i], col[c + 1][i], col[c + 2][i]}; };
+  auto get = [&](std::size_t c, std::size_t i) { return Vector3{*at(c, i), *at(c + 1, i), *at(c + 2, i)}; };
 
   // Passes 2 and 3 for the interior joints: middle side vector, arc pivot and the three
   // joint positions. Lanes past the last interior joint repeat it and are overwritten.
-  for (std::size_t i = 1; i + 1 < count; i += 4) {
+  for (std::size_t i = std::max<std::size_t>(lo, 1); i + 1 < count; i += 4) {
     const std::size_t a = i, b = std::min(i + 1, count - 2), c = std::min(i + 2, count - 2),
                       d = std::min(i + 3, count - 2);
     const Vector3Lanes in = Gather(side, a - 1, b - 1, c - 1, d - 1);
@@ -140,8 +190,8 @@ RopeDescription& RopeDescriber::BuildRopeDescription(std::span<const Vector3> sk
     // either is zero, the angle being 0 then), without going through degrees and back.
     const Lanes denom = Sqrt(SqrMagnitude(in) * SqrMagnitude(middle));
     const Lanes ratio = Dot(in, middle) / denom;
-    const Lanes lo = Splat(-1.0f), hi = Splat(1.0f);
-    const Lanes clamped = Select(ratio < lo, lo, Select(ratio > hi, hi, ratio));
+    const Lanes lo1 = Splat(-1.0f), hi = Splat(1.0f);
+    const Lanes clamped = Select(ratio < lo1, lo1, Select(ratio > hi, hi, ratio));
     const Lanes cosAlpha = Select(denom < Splat(kAngleSqrEpsilon), Splat(1.0f), clamped);
     const Lanes r = Splat(kArcRadius);
     const Vector3Lanes pivot = Gather(bone, a, b, c, d) - middle * (r / cosAlpha);
@@ -152,6 +202,7 @@ RopeDescription& RopeDescriber::BuildRopeDescription(std::span<const Vector3> sk
   }
   // The ends sit on their bones, facing along their own side vector.
   for (std::size_t i : {std::size_t{0}, count - 1}) {
+    if (i < lo) continue;
     put(kSide, i, side[i]);
     put(kIn, i, bone[i]);
     put(kMiddle, i, bone[i]);
@@ -159,16 +210,21 @@ RopeDescription& RopeDescriber::BuildRopeDescription(std::span<const Vector3> sk
   }
   // The lengths of pass 4: lead-in from the previous entry's out-position (as it was
   // before that entry's exchange), and the two halves of the joint's own arc.
-  for (std::size_t i = 0; i < count; i += 4) {
+  for (std::size_t i = lo; i < count; i += 4) {
     const Vector3Lanes in = load(kIn, i), middle = load(kMiddle, i), out = load(kOut, i);
-    StoreLanes(col[kLead] + i, Magnitude(in - load(kOut, i - 1)));
-    StoreLanes(col[kFirstHalf] + i, Magnitude(middle - in));
-    StoreLanes(col[kSecondHalf] + i, Magnitude(out - middle));
+    StoreLanes(at(kLead, i), Magnitude(in - load(kOut, i - 1)));
+    StoreLanes(at(kFirstHalf, i), Magnitude(middle - in));
+    StoreLanes(at(kSecondHalf, i), Magnitude(out - middle));
+  }
+  // The kept joints' positions as their exchange left them, for the links below.
+  for (std::size_t i = lo; i < from; ++i) {
+    put(kIn, i, list[first + i].inPosition);
+    put(kOut, i, list[first + i].outPosition);
   }
 
   // Pass 1, the distances of pass 4 and the order fix of pass 5, along the rope.
-  float total = 0;
-  for (std::size_t i = 0; i < count; ++i) {
+  float total = from == 0 ? 0.0f : list[first + from - 1].outDistanceFromRoot;
+  for (std::size_t i = from; i < count; ++i) {
     RopeRingDescription& e = list[first + i];
     e.boneIndex = static_cast<std::int32_t>(i);
     e.ringIndex = static_cast<std::int32_t>(i);
@@ -182,9 +238,9 @@ RopeDescription& RopeDescriber::BuildRopeDescription(std::span<const Vector3> sk
     e.inPosition = get(kIn, i);
     e.middlePosition = get(kMiddle, i);
     e.outPosition = get(kOut, i);
-    e.inDistanceFromRoot = total + (i == 0 ? 0.0f : col[kLead][i]);
-    e.middleDistanceFromRoot = e.inDistanceFromRoot + col[kFirstHalf][i];
-    e.outDistanceFromRoot = e.middleDistanceFromRoot + col[kSecondHalf][i];
+    e.inDistanceFromRoot = total + (i == 0 ? 0.0f : *at(kLead, i));
+    e.middleDistanceFromRoot = e.inDistanceFromRoot + *at(kFirstHalf, i);
+    e.outDistanceFromRoot = e.middleDistanceFromRoot + *at(kSecondHalf, i);
     total = e.outDistanceFromRoot;
     if (i > 0) {
       e.previous = &list[first + i - 1];
@@ -203,13 +259,15 @@ RopeDescription& RopeDescriber::BuildRopeDescription(std::span<const Vector3> sk
   // in-position is the first's out-forward and the second's in-forward alike, so each
   // link is normalised once. Links and middle spans are normalised four at a time (into
   // the side and middle columns, no longer needed), then handed out along the rope.
-  for (std::size_t i = 0; i < count; i += 4) {
+  // Resumed, the joint before the first changed one faces it anew.
+  for (std::size_t i = lo; i < count; i += 4) {
     const Vector3Lanes in = load(kIn, i), out = load(kOut, i);
     store(kSide, i, Unit(load(kIn, i + 1) - out));
     store(kMiddle, i, Unit(out - in));
   }
-  Vector3 link;  // from the previous entry's out-position to this entry's in-position
-  for (std::size_t k = first; k <= last; ++k) {
+  const std::size_t faceFrom = from == 0 ? 0 : from - 1;
+  Vector3 link = faceFrom == 0 ? Vector3() : get(kSide, faceFrom - 1);  // previous out to this in
+  for (std::size_t k = first + faceFrom; k <= last; ++k) {
     RopeRingDescription& e = list[k];
     const std::size_t i = k - first;
     Vector3 nextLink = k == last ? Vector3() : get(kSide, i);
@@ -234,8 +292,8 @@ RopeDescription& RopeDescriber::BuildRopeDescription(std::span<const Vector3> sk
     constexpr float kDebugSeconds = 0.05f;
     for (std::size_t k = first; k <= last; ++k) {
       const RopeRingDescription& e = list[k];
-      Vector3 from = k == first ? e.inPosition : e.previous->outPosition;
-      debugLines->push_back({e.inPosition, from, Color::white(), kDebugSeconds});
+      Vector3 start = k == first ? e.inPosition : e.previous->outPosition;
+      debugLines->push_back({e.inPosition, start, Color::white(), kDebugSeconds});
       debugLines->push_back({e.inPosition, e.outPosition, Color::white(), kDebugSeconds});
     }
   }
@@ -244,8 +302,9 @@ RopeDescription& RopeDescriber::BuildRopeDescription(std::span<const Vector3> sk
   rope.RingDescriptionsTotal = static_cast<std::int32_t>(count);
   rope.RopeLength = total;
 
-  // 9. Caps: clones that collapse the ends of the tube.
-  if (capHead) {
+  // 9. Caps: clones that collapse the ends of the tube. A resumed build keeps its first
+  // entry, so the head cap stays as it is.
+  if (capHead && from == 0) {
     list[0] = list[first].Clone();
     list[0].next = &list[first];
     list[first].previous = &list[0];

@@ -34,10 +34,26 @@ class RopeDescriber {
   RopeDescription& BuildRopeDescription(std::span<const Vector3> skeleton, const Matrix4x4& localToWorld, bool capHead,
                                         bool capTail, std::vector<SkinDebugLine>* debugLines = nullptr);
 
+  // The same description as BuildRopeDescription when the skeleton points before
+  // `fromPoint` are those of the last build, made with the same matrix and caps and
+  // without debug lines: only what those points cannot decide is worked out again (side
+  // vectors from the one whose outgoing segment changed, the joints from there, the
+  // running distances, the forwards of the joint before). Returns the index in
+  // RingDescriptions of the first entry that may differ from the last build's.
+  std::size_t UpdateRopeDescription(std::span<const Vector3> skeleton, const Matrix4x4& localToWorld, bool capHead,
+                                    bool capTail, std::size_t fromPoint);
+
   const std::vector<Vector3>& sideVectors() const { return _sideVectors; }
   RopeDescription& description() { return _description; }
 
  private:
+  // Side vectors from index `from` (>= 1) on, the ones before kept.
+  void CarrySideVectors(std::span<const Vector3> skeleton, std::size_t from);
+  // The passes over entries from skeleton point `from` on; entries before it are the last
+  // build's (with from > 0, points from − 2 on must exist in the last build too).
+  RopeDescription& Describe(std::span<const Vector3> skeleton, bool capHead, bool capTail,
+                            std::vector<SkinDebugLine>* debugLines, std::size_t from);
+
   std::vector<Vector3> _sideVectors;
   RopeDescription _description;
   // Scratch of BuildRopeDescription: per-entry columns of joint geometry (x, y, z

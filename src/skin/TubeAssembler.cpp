@@ -8,21 +8,55 @@ namespace ss {
 std::span<const RopeRing> TubeAssembler::BuildAllRings(const RopeDescription& ropeDescription, Vector3 lastParticle,
                                                        bool capHead, bool capTail, RingShape& shape,
                                                        const Matrix4x4* space) {
+  return Rings(ropeDescription, lastParticle, capHead, capTail, shape, space, 0);
+}
+
+std::span<const RopeRing> TubeAssembler::UpdateRings(const RopeDescription& ropeDescription, Vector3 lastParticle,
+                                                     bool capHead, bool capTail, RingShape& shape,
+                                                     const Matrix4x4* space, std::size_t fromEntry) {
+  const std::size_t n = static_cast<std::size_t>(shape.VertexCount());
+  if (!canUpdate_ || !space || n != spannedSize_) fromEntry = 0;
+  return Rings(ropeDescription, lastParticle, capHead, capTail, shape, space, fromEntry);
+}
+
+std::span<const RopeRing> TubeAssembler::Rings(const RopeDescription& ropeDescription, Vector3 lastParticle,
+                                               bool capHead, bool capTail, RingShape& shape, const Matrix4x4* space,
+                                               std::size_t fromRing) {
+  canUpdate_ = false;
   ringsInLocalSpace_ = space != nullptr;
   const auto& entries = ropeDescription.RingDescriptions;
   const std::size_t count = entries.size();
   const std::size_t n = static_cast<std::size_t>(shape.VertexCount());
+  // The last ring sits at the last particle, which may move without any entry changing.
+  fromRing = count == 0 ? 0 : std::min(fromRing, count - 1);
   // resize() only initialises what grows; every element is written below anyway.
   _vertices.resize(count * n);
   _normals.resize(count * n);
   _coords.resize(count * n);
   _ropeRings.resize(count);
   placements_.resize(count);
-  for (std::size_t i = 0; i < count; ++i) {
+  // Rings already pointing at the right places keep their spans; storage that moved or
+  // a new ring size points them all again.
+  const bool moved = spannedVertices_ != _vertices.data() || spannedSize_ != n;
+  for (std::size_t i = moved ? 0 : std::min(spannedRings_, fromRing); i < count; ++i) {
     RopeRing& ring = _ropeRings[i];
     ring.points = std::span<Vector3>(_vertices).subspan(i * n, n);
     ring.normals = std::span<Vector3>(_normals).subspan(i * n, n);
     ring.coords = std::span<Vector2>(_coords).subspan(i * n, n);
+  }
+  // Normals and coordinates grow and move with the points (same sizes), but a separate
+  // move would slip by the check above.
+  if (!moved && count > 0 &&
+      (_ropeRings[0].normals.data() != _normals.data() || _ropeRings[0].coords.data() != _coords.data())) {
+    for (std::size_t i = 0; i < count; ++i) {
+      _ropeRings[i].normals = std::span<Vector3>(_normals).subspan(i * n, n);
+      _ropeRings[i].coords = std::span<Vector2>(_coords).subspan(i * n, n);
+    }
+  }
+  spannedVertices_ = _vertices.data();
+  spannedSize_ = n;
+  spannedRings_ = count;
+  for (std::size_t i = fromRing; i < count; ++i) {
     const RopeRingDescription& e = entries[i];
     RingPlacement& p = placements_[i];
     p.ringDesc = &e;
@@ -47,21 +81,29 @@ std::span<const RopeRing> TubeAssembler::BuildAllRings(const RopeDescription& ro
       p.distance = e.middleDistanceFromRoot;
     }
   }
-  shape.BuildRings(placements_, _ropeRings, space);
+  shape.BuildRings(std::span<const RingPlacement>(placements_).subspan(fromRing),
+                   std::span<const RopeRing>(_ropeRings).subspan(fromRing), space);
+  changedVertex_ = fromRing * n;
   return _ropeRings;
 }
 
 std::span<const RopeSegment> TubeAssembler::GetRopeSegments(std::span<const RopeRing> rings) {
   const std::size_t bands = rings.size() < 2 ? 0 : rings.size() - 1;
   const std::size_t n = rings.empty() ? 0 : rings[0].points.size();
-  for (const RopeRing& r : rings)
-    if (r.points.size() != n) throw std::invalid_argument("rings of one tube must have equal vertex counts");
+  // Our own rings all have the shape's size; others are checked.
+  const bool ours = rings.data() == _ropeRings.data() && rings.size() == _ropeRings.size();
+  if (!ours)
+    for (const RopeRing& r : rings)
+      if (r.points.size() != n) throw std::invalid_argument("rings of one tube must have equal vertex counts");
   const std::size_t kept = ourIndices_.sides == n ? std::min(ourIndices_.bands, bands) : 0;
   _indices.resize(bands * n * 4);
   _segments.resize(bands);
   const auto un = static_cast<std::uint32_t>(n);
-  for (std::size_t i = 0; i < bands; ++i)
+  const bool moved = spannedIndices_ != _indices.data() || ourIndices_.sides != n;
+  for (std::size_t i = moved ? 0 : std::min(spannedBands_, kept); i < bands; ++i)
     _segments[i].indices = std::span<std::uint32_t>(_indices).subspan(i * n * 4, n * 4);
+  spannedIndices_ = _indices.data();
+  spannedBands_ = bands;
   std::uint32_t* out = _indices.data() + kept * n * 4;
   for (std::size_t i = kept; i < bands; ++i) {
     const auto b = static_cast<std::uint32_t>(i) * un;
@@ -75,6 +117,7 @@ std::span<const RopeSegment> TubeAssembler::GetRopeSegments(std::span<const Rope
     }
   }
   ourIndices_ = {bands, n};
+  changedIndex_ = kept * n * 4;
   return _segments;
 }
 
@@ -106,7 +149,9 @@ MeshPtr TubeAssembler::BuildMesh(const Matrix4x4& worldToLocal, std::span<const 
     _normals.swap(normals);
     _coords.swap(coords);
     _ropeRings.clear();
+    spannedRings_ = 0;
     ringsInLocalSpace_ = false;
+    changedVertex_ = 0;
   }
   const bool segmentsInPlace =
       segments.size() == _segments.size() && (segments.empty() || segments.data() == _segments.data());
@@ -115,29 +160,44 @@ MeshPtr TubeAssembler::BuildMesh(const Matrix4x4& worldToLocal, std::span<const 
     for (const RopeSegment& s : segments) indices.insert(indices.end(), s.indices.begin(), s.indices.end());
     _indices.swap(indices);
     _segments.clear();
+    spannedBands_ = 0;
     ourIndices_ = {};
+    changedIndex_ = 0;
   }
 
   // Points and normals to local space in one pass over the vertices, unless the rings
   // were made there.
-  if (!ringsInLocalSpace_) ConvertInPlace(worldToLocal, _vertices, _normals);
+  if (!ringsInLocalSpace_) {
+    ConvertInPlace(worldToLocal, _vertices, _normals);
+    changedVertex_ = 0;
+  }
 
   MeshPtr mesh = shown ? std::move(shown) : std::make_shared<Mesh>();
+  // Only a mesh exactly as the last build left it holds that build's lists, so only then
+  // is the unchanged front left in place.
+  bool asLeft = mesh->id() == lastMeshId_ && mesh->version() == lastMeshVersion_ &&
+                mesh->vertices().size() == meshVertices_ && mesh->normals().size() == meshVertices_ &&
+                mesh->uv().size() == meshVertices_ && mesh->subMeshCount() == 1 &&
+                mesh->GetTopology(0) == MeshTopology::Quads && mesh->GetIndices(0).size() == meshIndices_;
   if (mesh->subMeshCount() != 1) mesh->SetSubMeshCount(1);
   if (mesh->GetTopology(0) != MeshTopology::Quads) mesh->SetIndices({}, MeshTopology::Quads, 0);
-  // The mesh's index buffer comes back as our next list; we know its content only if
-  // nobody touched the mesh since we filled it.
-  const bool meshAsWeLeftIt = mesh->id() == lastMeshId_ && mesh->version() == lastMeshVersion_;
-  IndexContent fromMesh = meshAsWeLeftIt ? meshIndices_ : IndexContent{};
-  mesh->mutableVertices().swap(_vertices);
-  mesh->mutableIndices(0).swap(_indices);
-  mesh->mutableUVs().swap(_coords);
-  mesh->mutableNormals().swap(_normals);
-  mesh->MarkChanged();
-  meshIndices_ = ourIndices_;
-  ourIndices_ = fromMesh;
+  const std::size_t vertexFrom = asLeft ? std::min(changedVertex_, std::min(meshVertices_, _vertices.size())) : 0;
+  const std::size_t indexFrom = asLeft ? std::min(changedIndex_, std::min(meshIndices_, _indices.size())) : 0;
+  auto copyFrom = [](const auto& from, auto& to, std::size_t at) {
+    to.resize(from.size());
+    std::copy(from.begin() + static_cast<std::ptrdiff_t>(at), from.end(), to.begin() + static_cast<std::ptrdiff_t>(at));
+  };
+  copyFrom(_vertices, mesh->mutableVertices(), vertexFrom);
+  copyFrom(_indices, mesh->mutableIndices(0), indexFrom);
+  copyFrom(_coords, mesh->mutableUVs(), vertexFrom);
+  copyFrom(_normals, mesh->mutableNormals(), vertexFrom);
+  mesh->MarkChangedFrom(vertexFrom, indexFrom);
   lastMeshId_ = mesh->id();
   lastMeshVersion_ = mesh->version();
+  meshVertices_ = _vertices.size();
+  meshIndices_ = _indices.size();
+  // The next build may start from these lists when they are ours, in local space.
+  canUpdate_ = ringsInPlace && segmentsInPlace && ringsInLocalSpace_;
   return mesh;
 }
 

@@ -17,10 +17,11 @@ namespace ss {
 // object's local space.
 //
 // The rings are written straight into the assembly lists, back to back, so the
-// concatenation the mesh needs exists as soon as the last ring is built; the lists are
-// then handed to the mesh by swapping buffers with it, and the mesh's previous buffers
-// become the next build's lists. Nothing is copied and, once the tube stops growing,
-// nothing is allocated.
+// concatenation the mesh needs exists as soon as the last ring is built. The lists stay
+// the assembler's from build to build, so a build that changes only the rings from some
+// index on rewrites only those, and copies only those into the mesh (which is told where
+// its data started to change, for the upload). Once the tube stops growing nothing is
+// allocated.
 class TubeAssembler {
  public:
   // One ring per entry of the description, laid out as the ring table says: the first at
@@ -30,6 +31,14 @@ class TubeAssembler {
   // has nothing left to convert.
   std::span<const RopeRing> BuildAllRings(const RopeDescription& ropeDescription, Vector3 lastParticle, bool capHead,
                                           bool capTail, RingShape& shape, const Matrix4x4* space = nullptr);
+  // The same rings when the description's entries before `fromEntry` are the last
+  // build's, made with the same shape, caps and space: only the rings from there on (and
+  // always the last one, which sits at the last particle) are built again.
+  std::span<const RopeRing> UpdateRings(const RopeDescription& ropeDescription, Vector3 lastParticle, bool capHead,
+                                        bool capTail, RingShape& shape, const Matrix4x4* space, std::size_t fromEntry);
+  // Whether the lists hold the last build's rings, in local space, as its mesh got them:
+  // the ground UpdateRings stands on.
+  bool canUpdate() const { return canUpdate_; }
 
   // Four indices per quad, ring i vertex j to ring i + 1; the last quad of a band closes
   // it back to vertex 0. Needs rings of equal size (every shape guarantees it per build).
@@ -56,6 +65,8 @@ class TubeAssembler {
  private:
   static void ConvertInPlace(const Matrix4x4& worldToLocal, std::vector<Vector3>& points,
                              std::vector<Vector3>& normals);
+  std::span<const RopeRing> Rings(const RopeDescription& ropeDescription, Vector3 lastParticle, bool capHead,
+                                  bool capTail, RingShape& shape, const Matrix4x4* space, std::size_t fromRing);
 
   std::vector<Vector3> _vertices;
   std::vector<Vector3> _normals;
@@ -68,13 +79,21 @@ class TubeAssembler {
 
   // Whether this build's rings were made in local space already.
   bool ringsInLocalSpace_ = false;
-  // What the index buffers hold: bands of quads for rings of `sides` vertices. Ours is
-  // _indices; the mesh's is the one handed over last, valid while the mesh is unchanged.
+  bool canUpdate_ = false;
+  // What _indices holds: bands of quads for rings of `sides` vertices.
   struct IndexContent {
     std::size_t bands = 0, sides = 0;
   };
-  IndexContent ourIndices_, meshIndices_;
+  IndexContent ourIndices_;
+  // Where this build's vertices and indices start to differ from the last build's.
+  std::size_t changedVertex_ = 0, changedIndex_ = 0;
+  // The lists' storage the ring and band spans point into.
+  const void* spannedVertices_ = nullptr;
+  const void* spannedIndices_ = nullptr;
+  std::size_t spannedRings_ = 0, spannedBands_ = 0, spannedSize_ = 0;
+  // The mesh the last build filled, as it left it, and the sizes it gave it.
   std::uint64_t lastMeshId_ = 0, lastMeshVersion_ = 0;
+  std::size_t meshVertices_ = 0, meshIndices_ = 0;
 };
 
 }  // namespace ss

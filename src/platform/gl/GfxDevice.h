@@ -25,6 +25,10 @@ class GfxDevice {
   virtual BufferHandle CreateBuffer(const BufferDesc& desc) = 0;
   // Replaces the content; grows the buffer when `size` is above its capacity.
   virtual void UpdateBuffer(BufferHandle buffer, const void* data, std::size_t size) = 0;
+  // Rewrites `size` bytes at `offset` and leaves the rest of the content as it is; the
+  // range must lie within the capacity (the null device counts a call beyond it as misuse,
+  // GL ignores it).
+  virtual void UpdateBufferRange(BufferHandle buffer, std::size_t offset, const void* data, std::size_t size) = 0;
   virtual void DestroyBuffer(BufferHandle buffer) = 0;
   virtual std::size_t BufferCapacity(BufferHandle buffer) const = 0;
 

@@ -185,6 +185,8 @@ struct FrameStats {
   int passes = 0;
   int triangles = 0;
   int bufferUploads = 0;
+  // Bytes sent to buffers (whole updates and ranges alike).
+  std::size_t bufferBytesUploaded = 0;
   int textureUploads = 0;
   int pipelineApplies = 0;
   int resourcesCreated = 0;

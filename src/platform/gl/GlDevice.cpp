@@ -153,6 +153,26 @@ void GlDevice::UpdateBuffer(BufferHandle buffer, const void* data, std::size_t s
   }
   if (size) glBufferSubData(BufferTarget(*b), 0, static_cast<GLsizeiptr>(size), data);
   ++stats_.bufferUploads;
+  stats_.bufferBytesUploaded += size;
+}
+
+void GlDevice::UpdateBufferRange(BufferHandle buffer, std::size_t offset, const void* data, std::size_t size) {
+  Buffer* b = buffers_.Get(buffer.id);
+  if (!b || !size || offset > b->capacity || size > b->capacity - offset) return;
+  if (b->type == BufferType::Index)
+    cache_.BindElementBuffer(b->name);
+  else
+    cache_.BindArrayBuffer(b->name);
+  if (b->lastUse > completed_) {
+    // As for a whole update: queued draws still read this storage, so the driver keeps a
+    // copy (or waits) until they are done.
+    GiveUp(&GpuMemory::bufferBytes, size, b->lastUse);
+    memory_.bufferBytes += size;
+    b->lastUse = 0;
+  }
+  glBufferSubData(BufferTarget(*b), static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(size), data);
+  ++stats_.bufferUploads;
+  stats_.bufferBytesUploaded += size;
 }
 
 void GlDevice::DestroyBuffer(BufferHandle buffer) {

@@ -27,6 +27,7 @@ class GlDevice final : public GfxDevice {
 
   BufferHandle CreateBuffer(const BufferDesc& desc) override;
   void UpdateBuffer(BufferHandle buffer, const void* data, std::size_t size) override;
+  void UpdateBufferRange(BufferHandle buffer, std::size_t offset, const void* data, std::size_t size) override;
   void DestroyBuffer(BufferHandle buffer) override;
   std::size_t BufferCapacity(BufferHandle buffer) const override;
   TextureHandle CreateTexture(const TextureDesc& desc) override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace ss {
 
@@ -21,7 +22,7 @@ BufferHandle NullDevice::CreateBuffer(const BufferDesc& desc) {
   return {id};
 }
 
-void NullDevice::UpdateBuffer(BufferHandle buffer, const void*, std::size_t size) {
+void NullDevice::UpdateBuffer(BufferHandle buffer, const void* data, std::size_t size) {
   Buffer* b = buffers_.Get(buffer.id);
   if (!b || inPass_) {
     ++invalidCalls_;
@@ -33,8 +34,35 @@ void NullDevice::UpdateBuffer(BufferHandle buffer, const void*, std::size_t size
     Release(&GpuMemory::bufferBytes, b->capacity);
     memory_.bufferBytes += capacity;
     b->capacity = capacity;
+    // Fresh storage has no content: GL leaves what follows `size` undefined.
+    if (retainContents_) b->bytes.assign(capacity, 0);
+  }
+  if (retainContents_ && size) {
+    b->bytes.resize(b->capacity);
+    std::memcpy(b->bytes.data(), data, size);
   }
   ++stats_.bufferUploads;
+  stats_.bufferBytesUploaded += size;
+}
+
+void NullDevice::UpdateBufferRange(BufferHandle buffer, std::size_t offset, const void* data, std::size_t size) {
+  Buffer* b = buffers_.Get(buffer.id);
+  if (!b || inPass_ || offset > b->capacity || size > b->capacity - offset) {
+    ++invalidCalls_;
+    return;
+  }
+  if (retainContents_ && size) {
+    b->bytes.resize(b->capacity);
+    std::memcpy(b->bytes.data() + offset, data, size);
+  }
+  ++stats_.bufferUploads;
+  stats_.bufferBytesUploaded += size;
+}
+
+const std::vector<std::uint8_t>& NullDevice::BufferContents(BufferHandle buffer) const {
+  static const std::vector<std::uint8_t> kNone;
+  const Buffer* b = buffers_.Get(buffer.id);
+  return b ? b->bytes : kNone;
 }
 
 void NullDevice::DestroyBuffer(BufferHandle buffer) {

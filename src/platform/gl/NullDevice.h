@@ -16,6 +16,7 @@ class NullDevice final : public GfxDevice {
 
   BufferHandle CreateBuffer(const BufferDesc& desc) override;
   void UpdateBuffer(BufferHandle buffer, const void* data, std::size_t size) override;
+  void UpdateBufferRange(BufferHandle buffer, std::size_t offset, const void* data, std::size_t size) override;
   void DestroyBuffer(BufferHandle buffer) override;
   std::size_t BufferCapacity(BufferHandle buffer) const override;
   TextureHandle CreateTexture(const TextureDesc& desc) override;
@@ -46,12 +47,18 @@ class NullDevice final : public GfxDevice {
 
   // Misuse counted instead of crashing, so tests can assert the renderer never does it.
   int invalidCalls() const { return invalidCalls_; }
+  // Tests: keep every buffer's bytes as uploaded, so what the renderer sent can be compared
+  // with what a fresh upload would send. Off by default (the bytes would double memory).
+  void RetainBufferContents(bool on) { retainContents_ = on; }
+  // The kept bytes of a buffer, up to its capacity (empty when not retained).
+  const std::vector<std::uint8_t>& BufferContents(BufferHandle buffer) const;
   std::size_t liveResources() const;
 
  private:
   struct Buffer {
     std::size_t capacity = 0;
     BufferUsage usage = BufferUsage::Immutable;
+    std::vector<std::uint8_t> bytes;  // with RetainBufferContents
   };
   struct Texture {
     int width = 0, height = 0;
@@ -85,6 +92,7 @@ class NullDevice final : public GfxDevice {
   bool inPass_ = false;
   PipelineHandle current_;
   int invalidCalls_ = 0;
+  bool retainContents_ = false;
 };
 
 }  // namespace ss

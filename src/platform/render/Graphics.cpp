@@ -248,52 +248,95 @@ void Graphics::Sweep() {
 Graphics::MeshEntry* Graphics::SyncMesh(const MeshPtr& mesh) {
   if (!mesh || mesh->vertexCount() == 0) return nullptr;
   MeshEntry& e = meshes_[mesh->id()];
-  if (e.vertices.valid() && e.version == mesh->version() && e.generation == device_->contextGeneration())
-    return e.ranges.empty() ? nullptr : &e;
+  const bool sameContext = e.vertices.valid() && e.generation == device_->contextGeneration();
+  if (sameContext && e.version == mesh->version()) return e.ranges.empty() ? nullptr : &e;
+  // What the buffers already hold need not go again: with one sub-mesh the data before
+  // the mesh's first change since our version is sent as it is.
+  Mesh::ChangeStart from;
+  if (sameContext && e.complete && mesh->subMeshCount() == 1 && e.ranges.size() == 1)
+    from = mesh->ChangedSince(e.version);
   e.mesh = mesh;
   e.version = mesh->version();
   e.generation = device_->contextGeneration();
+  e.complete = false;
 
   const std::size_t n = static_cast<std::size_t>(mesh->vertexCount());
-  const auto& pos = mesh->vertices();
-  const auto& nor = mesh->normals();
-  const auto& uv = mesh->uv();
-  vertexScratch_.resize(n * 8);
-  float* v = vertexScratch_.data();
-  for (std::size_t i = 0; i < n; ++i, v += 8) {
-    v[0] = pos[i].x, v[1] = pos[i].y, v[2] = pos[i].z;
-    Vector3 nn = i < nor.size() ? nor[i] : Vector3::zero();
-    v[3] = nn.x, v[4] = nn.y, v[5] = nn.z;
-    Vector2 t = i < uv.size() ? uv[i] : Vector2::zero();
-    v[6] = t.x, v[7] = t.y;
-  }
-  indexScratch_.clear();
+  std::span<const std::uint32_t> triangles;
+  std::size_t triangleFrom = 0;
   e.ranges.clear();
-  for (int s = 0; s < mesh->subMeshCount(); ++s) {
-    SubRange r;
-    r.first = static_cast<std::uint32_t>(indexScratch_.size());
-    mesh->AppendTriangles(s, indexScratch_);
-    r.count = static_cast<std::uint32_t>(indexScratch_.size()) - r.first;
-    e.ranges.push_back(r);
+  if (mesh->subMeshCount() == 1) {
+    triangles = mesh->TriangleIndices(0);
+    const std::size_t changed = mesh->GetTopology(0) == MeshTopology::Quads ? from.index / 4 * 6 : from.index / 3 * 3;
+    triangleFrom = std::min(changed, triangles.size());
+    e.ranges.push_back({0, static_cast<std::uint32_t>(triangles.size())});
+  } else {
+    indexScratch_.clear();
+    for (int s = 0; s < mesh->subMeshCount(); ++s) {
+      SubRange r;
+      r.first = static_cast<std::uint32_t>(indexScratch_.size());
+      std::span<const std::uint32_t> t = mesh->TriangleIndices(s);
+      indexScratch_.insert(indexScratch_.end(), t.begin(), t.end());
+      r.count = static_cast<std::uint32_t>(indexScratch_.size()) - r.first;
+      e.ranges.push_back(r);
+    }
+    triangles = indexScratch_;
   }
+  // Indices already checked against at least as many vertices still fit.
+  const std::size_t checkFrom = n >= e.checkedVertices ? triangleFrom : 0;
   std::uint32_t maxIndex = 0;
-  for (std::uint32_t i : indexScratch_) maxIndex = std::max(maxIndex, i);
-  if (!indexScratch_.empty() && maxIndex >= n) {
+  for (std::size_t i = checkFrom; i < triangles.size(); ++i) maxIndex = std::max(maxIndex, triangles[i]);
+  if (checkFrom < triangles.size() && maxIndex >= n) {
     // Out-of-range indices read outside the vertex buffer on some drivers: skip the mesh.
     Log::Error("renderer: mesh '" + mesh->name + "' has index " + std::to_string(maxIndex) + " but only " +
                std::to_string(n) + " vertices; not drawn until fixed");
     e.ranges.clear();
     return nullptr;
   }
-  const std::size_t vbytes = vertexScratch_.size() * sizeof(float);
-  const std::size_t ibytes = indexScratch_.size() * sizeof(std::uint32_t);
+  e.checkedVertices = n;
+
+  constexpr std::size_t kVertexBytes = 8 * sizeof(float);
+  const std::size_t vbytes = n * kVertexBytes;
+  const std::size_t ibytes = triangles.size() * sizeof(std::uint32_t);
   if (!e.vertices.valid()) {
     e.vertices = device_->CreateBuffer({.type = BufferType::Vertex, .usage = BufferUsage::Dynamic, .size = vbytes});
     e.indices = device_->CreateBuffer({.type = BufferType::Index, .usage = BufferUsage::Dynamic, .size = ibytes});
   }
-  device_->UpdateBuffer(e.vertices, vertexScratch_.data(), vbytes);
-  device_->UpdateBuffer(e.indices, indexScratch_.data(), ibytes);
-  return indexScratch_.empty() ? nullptr : &e;
+  // A buffer that must grow takes everything anew (growing drops the old content).
+  std::size_t vertexFrom = vbytes > device_->BufferCapacity(e.vertices) ? 0 : std::min(from.vertex, n);
+  if (vertexFrom < n) {
+    InterleaveVertices(*mesh, vertexFrom);
+    Upload(e.vertices, vertexFrom * kVertexBytes, vertexScratch_.data(), vbytes - vertexFrom * kVertexBytes);
+  }
+  if (ibytes > device_->BufferCapacity(e.indices)) triangleFrom = 0;
+  if (triangleFrom < triangles.size() || triangleFrom == 0) {
+    const std::size_t at = triangleFrom * sizeof(std::uint32_t);
+    Upload(e.indices, at, triangles.data() + triangleFrom, ibytes - at);
+  }
+  e.complete = true;
+  return triangles.empty() ? nullptr : &e;
+}
+
+void Graphics::InterleaveVertices(const Mesh& mesh, std::size_t from) {
+  const std::size_t n = static_cast<std::size_t>(mesh.vertexCount());
+  const auto& pos = mesh.vertices();
+  const auto& nor = mesh.normals();
+  const auto& uv = mesh.uv();
+  vertexScratch_.resize((n - from) * 8);
+  float* v = vertexScratch_.data();
+  for (std::size_t i = from; i < n; ++i, v += 8) {
+    v[0] = pos[i].x, v[1] = pos[i].y, v[2] = pos[i].z;
+    Vector3 nn = i < nor.size() ? nor[i] : Vector3::zero();
+    v[3] = nn.x, v[4] = nn.y, v[5] = nn.z;
+    Vector2 t = i < uv.size() ? uv[i] : Vector2::zero();
+    v[6] = t.x, v[7] = t.y;
+  }
+}
+
+void Graphics::Upload(BufferHandle buffer, std::size_t offset, const void* data, std::size_t bytes) {
+  if (offset == 0)
+    device_->UpdateBuffer(buffer, data, bytes);
+  else
+    device_->UpdateBufferRange(buffer, offset, data, bytes);
 }
 
 TextureHandle Graphics::SyncTexture(const TexturePtr& texture) {

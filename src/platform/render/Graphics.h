@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Registration.h"
@@ -78,6 +79,11 @@ class Graphics {
   // Counters of the last finished frame (draw calls, uploads ...).
   const FrameStats& lastFrameStats() const { return device_->lastFrame(); }
   std::size_t cachedMeshCount() const { return meshes_.size(); }
+  // The vertex and index buffers a mesh was uploaded to (invalid when it never was).
+  std::pair<BufferHandle, BufferHandle> meshBuffers(const Mesh& mesh) const {
+    auto it = meshes_.find(mesh.id());
+    return it == meshes_.end() ? std::pair<BufferHandle, BufferHandle>{} : std::pair{it->second.vertices, it->second.indices};
+  }
 
  private:
   struct SubRange {
@@ -89,6 +95,11 @@ class Graphics {
     std::uint64_t version = 0;
     std::uint32_t generation = 0;
     std::vector<SubRange> ranges;
+    // The buffers hold exactly `version` (its upload passed the index check), so a later
+    // version may send only what changed since.
+    bool complete = false;
+    // Vertex count the indices were last checked against.
+    std::size_t checkedVertices = 0;
   };
   struct TextureEntry {
     std::weak_ptr<Texture2D> texture;
@@ -145,6 +156,11 @@ class Graphics {
   // The shared index pattern (0 1 2, 0 2 3 per quad) covers at least `quads` quads.
   void EnsureQuadIndices(std::size_t quads);
   MeshEntry* SyncMesh(const MeshPtr& mesh);
+  // Interleaves vertices [from, count) into the vertex scratch.
+  void InterleaveVertices(const Mesh& mesh, std::size_t from);
+  // From offset 0 the content is replaced (the buffer grows to fit); later offsets are a
+  // range within the capacity, the rest kept.
+  void Upload(BufferHandle buffer, std::size_t offset, const void* data, std::size_t bytes);
   TextureHandle SyncTexture(const TexturePtr& texture);
   TargetHandle SyncTarget(const RenderTarget* target);
   PipelineHandle PipelineFor(ShaderKind kind, const Material& material);

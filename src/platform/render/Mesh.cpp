@@ -1,6 +1,8 @@
 #include "platform/render/Mesh.h"
 
+#include <algorithm>
 #include <atomic>
+#include <limits>
 
 namespace ss {
 
@@ -8,6 +10,44 @@ static std::atomic<std::uint64_t> gNextMeshId{1};
 
 Mesh::Mesh() : id_(gNextMeshId++) { subMeshes_.resize(1); }
 Mesh::Mesh(std::string meshName) : Mesh() { name = std::move(meshName); }
+
+void Mesh::MarkChangedFrom(std::size_t vertexFrom, std::size_t indexFrom) {
+  ++version_;
+  changes_[version_ % kChangeHistory] = {version_, vertexFrom, indexFrom};
+}
+
+Mesh::ChangeStart Mesh::ChangedSince(std::uint64_t version) const {
+  constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+  if (version >= version_) return {kNone, kNone};
+  if (version == 0 || version_ - version > kChangeHistory) return {};
+  ChangeStart from{kNone, kNone};
+  for (std::uint64_t v = version + 1; v <= version_; ++v) {
+    const Change& c = changes_[v % kChangeHistory];
+    if (c.version != v) return {};
+    from.vertex = std::min(from.vertex, c.vertex);
+    from.index = std::min(from.index, c.index);
+  }
+  return from;
+}
+
+std::span<const std::uint32_t> Mesh::TriangleIndices(int subMesh) const {
+  const SubMesh& s = subMeshes_.at(static_cast<std::size_t>(subMesh));
+  if (s.topology == MeshTopology::Triangles) return {s.indices.data(), s.indices.size() / 3 * 3};
+  if (triangles_.size() < subMeshes_.size()) triangles_.resize(subMeshes_.size());
+  TriangleCache& cache = triangles_[static_cast<std::size_t>(subMesh)];
+  if (cache.version == version_) return cache.list;
+  // Quads before the first changed index expand as they did; the rest again.
+  const std::size_t firstQuad = std::min(ChangedSince(cache.version).index / 4, cache.list.size() / 6);
+  const std::size_t quads = s.indices.size() / 4;
+  cache.list.resize(quads * 6);
+  const std::uint32_t* in = s.indices.data() + firstQuad * 4;
+  std::uint32_t* out = cache.list.data() + firstQuad * 6;
+  for (std::size_t q = firstQuad; q < quads; ++q, in += 4, out += 6) {
+    out[0] = in[0], out[1] = in[1], out[2] = in[2], out[3] = in[0], out[4] = in[2], out[5] = in[3];
+  }
+  cache.version = version_;
+  return cache.list;
+}
 
 void Mesh::SetVertices(std::vector<Vector3> v) {
   vertices_ = std::move(v);
