@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/AckChannel.h"
 #include "app/ShellGraphics.h"
 #include "platform/app/RunControl.h"
 #include "platform/core/Engine.h"
@@ -17,9 +18,14 @@ std::string ShotName(const FrameShot& shot) {
 }  // namespace
 
 RunEnd::RunEnd(const LaunchOptions& options)
-    : options_(options), limit_(options.frameLimit()), taken_(options.shots.size(), false) {
+    : options_(options),
+      limit_(options.frameLimit()),
+      taken_(options.shots.size(), false),
+      ack_(std::make_unique<AckChannel>(options.ackFd)) {
   RunControl::Reset();
 }
+
+RunEnd::~RunEnd() = default;
 
 bool RunEnd::AfterFrame(Engine& engine, ShellGraphics& graphics) {
   if (stopped_) return true;
@@ -53,10 +59,10 @@ void RunEnd::Stopped(const Engine& engine) {
 }
 
 void RunEnd::TakeShots(Engine& engine, ShellGraphics& graphics) {
-  if (options_.shots.empty()) {
-    (void)RunControl::TakeMoments();  // nobody asked for them: keep the list from growing
-    return;
-  }
+  // Taken every frame, asked for or not, so the list never grows.
+  const std::vector<RunControl::Moment> moments = RunControl::TakeMoments();
+  if (!moments.empty()) ack_->Marked(moments);
+  if (options_.shots.empty()) return;
   const std::int64_t frame = engine.frameCount();
   for (std::size_t i = 0; i < options_.shots.size(); ++i) {
     const FrameShot& shot = options_.shots[i];
@@ -65,7 +71,7 @@ void RunEnd::TakeShots(Engine& engine, ShellGraphics& graphics) {
       if (!Save(graphics, shot, 0)) code_ = 1;
     }
   }
-  for (const RunControl::Moment& moment : RunControl::TakeMoments()) {
+  for (const RunControl::Moment& moment : moments) {
     for (std::size_t i = 0; i < options_.shots.size(); ++i) {
       const FrameShot& shot = options_.shots[i];
       if (shot.moment != moment.name) continue;

@@ -1,9 +1,11 @@
 #pragma once
 // After every frame a shell asks this what comes next: the --shot pictures due at this
-// frame or at a moment the game marked, and whether the run ends here (the game asked, or
+// frame or at a moment the game marked (and the moments on the --ack-fd channel), and
+// whether the run ends here (the game asked, or
 // the frame limit came first). The three shells share it so a run ends the same way in a
 // window, headless and in the browser.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -11,13 +13,16 @@
 
 namespace ss {
 
+class AckChannel;
 class Engine;
 class ShellGraphics;
 
 class RunEnd {
  public:
   // Starts the run over: no exit requested, no moment marked (platform/app/RunControl.h).
+  // Opens the --ack-fd channel for the run's length.
   explicit RunEnd(const LaunchOptions& options);
+  ~RunEnd();
 
   // After the frame is drawn (a window: before the swap). True when the run stops here.
   bool AfterFrame(Engine& engine, ShellGraphics& graphics);
@@ -38,6 +43,7 @@ class RunEnd {
   std::vector<bool> taken_;  // per --shot: written at least once
   int code_ = 0;
   bool stopped_ = false;
+  std::unique_ptr<AckChannel> ack_;
 };
 
 }  // namespace ss

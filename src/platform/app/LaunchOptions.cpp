@@ -98,6 +98,10 @@ void Describe(CLI::App& app, LaunchOptions& o, std::vector<std::string>& shots) 
   app.add_option("--report", o.reportFile, "JSON summary of the run");
   app.add_option("--scene", o.scene, "Scene to open instead of \"game\"");
   app.add_flag("--dev-panels", o.devPanels, "Open the developers' colour-tuning panel at start");
+  app.add_option("--ack-fd", o.ackFd,
+                 "Write a line to file descriptor N (3 or above, open for writing) after every save the store has "
+                 "made durable, with the progress saved (docs/saves.md)")
+      ->check(NumberCheck(true));
 }
 
 // What the parser's checks let through: non-finite frame times (a range check passes NaN)
@@ -117,6 +121,9 @@ std::string CheckParsed(const CLI::App& app, LaunchOptions& o, const std::vector
   for (const auto& [option, path] : {std::pair{"--input", &o.inputFile}, {"--publisher", &o.publisherFile}}) {
     if (!given(option)) continue;
     if (std::string why = CheckInputFile(option, *path); !why.empty()) return why;
+  }
+  if (given("--ack-fd")) {
+    if (std::string why = CheckWritableFd("--ack-fd", o.ackFd); !why.empty()) return why;
   }
   const std::optional<std::int64_t> limit = o.frameLimit();
   for (const std::string& raw : shots) {

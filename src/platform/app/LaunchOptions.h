@@ -44,6 +44,8 @@ struct LaunchOptions {
   // The developers' panels (colour tuning) open at start; players reach them only
   // through the hidden ten-tap button.
   bool devPanels = false;
+  // --ack-fd: a descriptor that gets one line per durable save (app/AckChannel.h); -1: none.
+  int ackFd = -1;
 
   // The last frame the shell runs: --frames when given; else an autoplay run's allowance
   // (kAutoplaySecondsPerLevel per level at fixedDt), a headless run's kDefaultHeadlessFrames,

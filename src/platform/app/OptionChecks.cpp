@@ -1,5 +1,6 @@
 #include "platform/app/OptionChecks.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,6 +56,20 @@ std::string CheckAssetDir(const std::string& option, const std::string& dir) {
   if (!fs::is_regular_file(fs::path(dir) / kAssetMarker, ec))
     return option + ": " + dir + " holds no " + kAssetMarker + ", so it is not the game's asset folder";
   return {};
+}
+
+std::string CheckWritableFd(const std::string& option, int fd) {
+  const std::string head = option + " " + std::to_string(fd) + ": ";
+  if (fd >= 0 && fd <= 2)
+    return head + "standard input, output and error are taken; give a descriptor of its own (3 or above)";
+#ifdef __EMSCRIPTEN__
+  return head + "the browser build has no file descriptors";
+#else
+  const int flags = fd < 0 ? -1 : ::fcntl(fd, F_GETFL);
+  if (flags < 0) return head + "no such open file descriptor (open it for writing before starting, e.g. 3>file)";
+  if ((flags & O_ACCMODE) == O_RDONLY) return head + "the descriptor is open for reading only";
+  return {};
+#endif
 }
 
 }  // namespace ss

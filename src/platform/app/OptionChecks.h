@@ -21,4 +21,8 @@ std::string CheckDataDir(const std::string& option, const std::string& dir);
 // A directory holding the game's assets (the UI font every scene draws with).
 std::string CheckAssetDir(const std::string& option, const std::string& dir);
 
+// A file descriptor this process has open for writing, 3 or above (standard input, output
+// and error carry other things).
+std::string CheckWritableFd(const std::string& option, int fd);
+
 }  // namespace ss
