@@ -17,21 +17,33 @@ std::uint64_t Texture2D::NextId() {
   return next++;
 }
 
-Texture2D::Texture2D(int width, int height, Color fill) {
-  Resize(width, height);
-  Color32 c = fill.ToColor32();
-  for (std::size_t i = 0; i < pixels_.size(); i += 4) {
-    pixels_[i] = c.r;
-    pixels_[i + 1] = c.g;
-    pixels_[i + 2] = c.b;
-    pixels_[i + 3] = c.a;
-  }
-}
+Texture2D::Texture2D(int width, int height, Color fill) { Resize(width, height, fill.ToColor32()); }
 
 void Texture2D::Resize(int width, int height) {
   width_ = width < 0 ? 0 : width;
   height_ = height < 0 ? 0 : height;
   pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
+  MarkChanged();
+}
+
+void Texture2D::Resize(int width, int height, Color32 fill) {
+  width_ = width < 0 ? 0 : width;
+  height_ = height < 0 ? 0 : height;
+  // One pass over the memory: a first row of the colour, then copies of it, instead of
+  // zeroing everything and writing every byte again (a font atlas is megabytes).
+  const std::size_t rowBytes = static_cast<std::size_t>(width_) * 4;
+  pixels_.clear();
+  pixels_.reserve(rowBytes * static_cast<std::size_t>(height_));
+  if (rowBytes > 0 && height_ > 0) {
+    std::vector<std::uint8_t> row(rowBytes);
+    for (std::size_t i = 0; i < rowBytes; i += 4) {
+      row[i] = fill.r;
+      row[i + 1] = fill.g;
+      row[i + 2] = fill.b;
+      row[i + 3] = fill.a;
+    }
+    for (int y = 0; y < height_; ++y) pixels_.insert(pixels_.end(), row.begin(), row.end());
+  }
   MarkChanged();
 }
 

@@ -25,7 +25,10 @@ class Texture2D {
   // Row-major, top row first, 4 bytes a pixel.
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
   std::vector<std::uint8_t>& mutablePixels() { return pixels_; }
+  // Resizes to transparent black.
   void Resize(int width, int height);
+  // Resizes with every pixel `fill`.
+  void Resize(int width, int height, Color32 fill);
   Color32 GetPixel32(int x, int y) const;
   Color GetPixel(int x, int y) const { return Color::FromColor32(GetPixel32(x, y)); }
   void SetPixel(int x, int y, Color c);

@@ -63,6 +63,13 @@ float Font::Kerning(int left, int right, float size) const {
 }
 
 GlyphBitmap Font::Rasterize(int glyph, float pixelSize) const {
+  std::vector<std::uint8_t> coverage;
+  GlyphBitmap out = RasterizeInto(glyph, pixelSize, coverage);
+  out.coverage = std::move(coverage);
+  return out;
+}
+
+GlyphBitmap Font::RasterizeInto(int glyph, float pixelSize, std::vector<std::uint8_t>& coverage) const {
   GlyphBitmap out;
   float s = ScaleForSize(pixelSize);
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -73,10 +80,12 @@ GlyphBitmap Font::Rasterize(int glyph, float pixelSize) const {
   out.offsetY = y0;
   if (out.width <= 0 || out.height <= 0) {
     out.width = out.height = 0;
+    coverage.clear();
     return out;
   }
-  out.coverage.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0);
-  stbtt_MakeGlyphBitmap(&face_->info, out.coverage.data(), out.width, out.height, out.width, s, s, glyph);
+  // Cleared: a shape stb cannot flatten writes nothing, and the buffer holds the last glyph.
+  coverage.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0);
+  stbtt_MakeGlyphBitmap(&face_->info, coverage.data(), out.width, out.height, out.width, s, s, glyph);
   return out;
 }
 

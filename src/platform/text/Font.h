@@ -49,6 +49,9 @@ class Font {
 
   // Coverage bitmap of a glyph rendered with its em at `pixelSize` pixels.
   GlyphBitmap Rasterize(int glyph, float pixelSize) const;
+  // The same into `coverage` (width × height bytes, rows from the top; the buffer's memory
+  // is reused from glyph to glyph); the result's own coverage stays empty.
+  GlyphBitmap RasterizeInto(int glyph, float pixelSize, std::vector<std::uint8_t>& coverage) const;
 
  private:
   Font() = default;

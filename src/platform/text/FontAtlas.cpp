@@ -30,15 +30,28 @@ int FontAtlas::ClampPixelSize(float pixelSize) {
 }
 
 void FontAtlas::Reset(int size) {
-  texture_->Resize(size, size);
-  auto& px = texture_->mutablePixels();
-  for (std::size_t i = 0; i < px.size(); i += 4) {
-    px[i] = px[i + 1] = px[i + 2] = 255;
-    px[i + 3] = 0;
-  }
-  texture_->MarkChanged();
+  texture_->Resize(size, size, Color32{255, 255, 255, 0});
   glyphs_.clear();
   shelfX_ = shelfY_ = shelfHeight_ = 0;
+  ++generation_;
+}
+
+void FontAtlas::Grow(int size) {
+  const int old = texture_->width();
+  std::vector<std::uint8_t> before = std::move(texture_->mutablePixels());
+  texture_->Resize(size, size, Color32{255, 255, 255, 0});
+  auto& px = texture_->mutablePixels();
+  const std::size_t oldRow = static_cast<std::size_t>(old) * 4, newRow = static_cast<std::size_t>(size) * 4;
+  for (int y = 0; y < old; ++y)
+    std::copy_n(before.begin() + static_cast<std::ptrdiff_t>(y * oldRow), oldRow,
+                px.begin() + static_cast<std::ptrdiff_t>(y * newRow));
+  const float k = static_cast<float>(old) / static_cast<float>(size);
+  for (auto& [key, g] : glyphs_) {
+    g.u0 *= k;
+    g.v0 *= k;
+    g.u1 *= k;
+    g.v1 *= k;
+  }
   ++generation_;
 }
 
@@ -65,7 +78,7 @@ const AtlasGlyph* FontAtlas::Get(int glyph, int pixelSize) {
                             static_cast<std::uint64_t>(pixelSize);
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
 
-  GlyphBitmap bitmap = font_->Rasterize(glyph, static_cast<float>(pixelSize));
+  const GlyphBitmap bitmap = font_->RasterizeInto(glyph, static_cast<float>(pixelSize), coverage_);
   AtlasGlyph entry;
   entry.width = bitmap.width;
   entry.height = bitmap.height;
@@ -73,20 +86,28 @@ const AtlasGlyph* FontAtlas::Get(int glyph, int pixelSize) {
   entry.offsetY = bitmap.offsetY;
   if (bitmap.width > 0) {
     int x = 0, y = 0;
-    if (!Pack(bitmap.width, bitmap.height, x, y)) {
-      // Full: grow once, then start over; labels notice the new generation and re-lay out.
-      const int next = std::min(texture_->width() * 2, maxSize_);
-      Log::Info("font atlas of " + font_->name() + " full at " + std::to_string(glyphs_.size()) + " glyphs; " +
-                (next > texture_->width() ? "growing to " + std::to_string(next) : std::string("clearing")));
-      Reset(next);
+    while (!Pack(bitmap.width, bitmap.height, x, y)) {
+      // Full: grow while it may (what is there stays), then start over; labels notice the
+      // new generation and build their quads again.
+      if (texture_->width() < maxSize_) {
+        Grow(std::min(texture_->width() * 2, maxSize_));
+        continue;
+      }
+      Log::Info("font atlas of " + font_->name() + " full at " + std::to_string(glyphs_.size()) +
+                " glyphs; clearing");
+      Reset(maxSize_);
       if (!Pack(bitmap.width, bitmap.height, x, y)) return nullptr;
+      break;
     }
+    // Coverage into the alpha bytes, a row at a time.
     auto& px = texture_->mutablePixels();
     const int stride = texture_->width();
-    for (int row = 0; row < bitmap.height; ++row)
-      for (int col = 0; col < bitmap.width; ++col)
-        px[(static_cast<std::size_t>(y + row) * static_cast<std::size_t>(stride) + static_cast<std::size_t>(x + col)) *
-               4 + 3] = bitmap.coverage[static_cast<std::size_t>(row * bitmap.width + col)];
+    const std::uint8_t* src = coverage_.data();
+    for (int row = 0; row < bitmap.height; ++row, src += bitmap.width) {
+      std::uint8_t* dst = px.data() + (static_cast<std::size_t>(y + row) * static_cast<std::size_t>(stride) +
+                                       static_cast<std::size_t>(x)) * 4 + 3;
+      for (int col = 0; col < bitmap.width; ++col) dst[col * 4] = src[col];
+    }
     texture_->MarkChanged();
     const float inv = 1.0f / static_cast<float>(stride);
     entry.u0 = x * inv;

@@ -2,11 +2,13 @@
 // Glyph cache of one font: coverage bitmaps packed in shelves into one RGBA texture (white,
 // alpha = coverage), so every label of that font draws from the same texture and batches
 // with the panels around it. Glyphs are rasterised at the on-screen pixel size they are
-// first asked for; when the texture is full it is cleared and `generation` changes so
-// labels lay themselves out again.
+// first asked for. The texture starts as small as a start's labels need and doubles when
+// full, keeping what it holds (only the texture coordinates change); at its largest a full
+// texture is cleared. Either way `generation` changes so labels build their quads again.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/render/Texture.h"
 #include "platform/text/Font.h"
@@ -26,7 +28,7 @@ class FontAtlas {
   static constexpr int kMinPixelSize = 4;
   static constexpr int kMaxPixelSize = 160;  // larger text scales these bitmaps up
 
-  explicit FontAtlas(FontPtr font, int initialSize = 1024, int maxSize = 2048);
+  explicit FontAtlas(FontPtr font, int initialSize = 512, int maxSize = 2048);
   // The shared atlas of a font (one per font for the whole game).
   static FontAtlas& For(const FontPtr& font);
 
@@ -43,6 +45,8 @@ class FontAtlas {
  private:
   bool Pack(int width, int height, int& x, int& y);
   void Reset(int size);
+  // Doubles the texture (up to maxSize_) with the glyphs where they are.
+  void Grow(int size);
 
   FontPtr font_;
   TexturePtr texture_;
@@ -50,6 +54,7 @@ class FontAtlas {
   std::unordered_map<std::uint64_t, AtlasGlyph> glyphs_;
   int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
   std::uint32_t generation_ = 1;
+  std::vector<std::uint8_t> coverage_;  // the glyph being added, reused
 };
 
 }  // namespace ss
