@@ -77,11 +77,12 @@ std::string ConeDesignText(const coneData& data) {
   return t;
 }
 
-GameObject* BuildCatalogCone(const coneConfig& cones, int index, const ConeGeometry& geometry, GameObject* parent) {
+GameObject* BuildCatalogCone(const coneConfig& cones, int index, const ConeGeometry& geometry, GameObject* parent,
+                             ConePaint paint) {
   if (index < 0 || static_cast<std::size_t>(index) >= cones.coneData.size()) return nullptr;
   const std::string name = "cone" + std::to_string(index);
-  GameObject* obj =
-      BuildWaferCone(name.c_str(), ConeStyle(cones.coneData[static_cast<std::size_t>(index)], geometry), parent);
+  GameObject* obj = BuildWaferCone(name.c_str(), ConeStyle(cones.coneData[static_cast<std::size_t>(index)], geometry),
+                                   parent, paint);
   // Whatever holds the cone (the counter, a customer's hand) goes by its tip.
   auto* base = GameObject::Create("base", obj);
   base->transform().SetLocalPosition({0, -geometry.depth, 0});

@@ -26,10 +26,11 @@ WaferConeStyle ConeStyle(const coneData& data, const ConeGeometry& geometry = {}
 // same (only where their sprinkles fall, which their names seed, may differ).
 std::string ConeDesignText(const coneData& data);
 
-// Cone `index` of the catalogue (nullptr when out of range), active, named "cone<index>":
-// the wafer cone with its rim at the object's y = 0, a `cone` component and a "base"
-// child at the tip (y = −depth) as its baseT.
+// Cone `index` of the catalogue (nullptr when out of range), named "cone<index>": the
+// wafer cone with its rim at the object's y = 0, a `cone` component and a "base" child at
+// the tip (y = −depth) as its baseT. Active, or inactive with its wall painted when first
+// shown (ConePaint::WhenShown).
 GameObject* BuildCatalogCone(const coneConfig& cones, int index, const ConeGeometry& geometry = {},
-                             GameObject* parent = nullptr);
+                             GameObject* parent = nullptr, ConePaint paint = ConePaint::Now);
 
 }  // namespace ss

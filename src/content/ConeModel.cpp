@@ -536,21 +536,54 @@ void BuildGems(GameObject* cone, const WaferConeStyle& style, const WallShape& s
 
 }  // namespace
 
-GameObject* BuildWaferCone(const char* name, const WaferConeStyle& style, GameObject* parent) {
+namespace {
+
+// Names of the materials the wall's paint goes on.
+constexpr const char* kWallMaterial = "coneWall";
+constexpr const char* kGlowMaterial = "coneGlow";
+
+// Paints a cone built with ConePaint::WhenShown as it first becomes active. Copies of the
+// cone (Instantiate) share its materials or carry their own: either way the paint goes on
+// the materials its renderers hold then, and the paint itself is cached per style.
+class ConeWallPainter final : public Component {
+  SS_COMPONENT(ConeWallPainter)
+
+ public:
+  WaferConeStyle style;
+
+  void OnEnable() override {
+    ConeWallPaint paint;
+    for (MeshRenderer* r : gameObject()->GetComponentsInChildren<MeshRenderer>(true)) {
+      for (const MaterialPtr& m : r->sharedMaterials()) {
+        if (!m || m->mainTexture() || (m->name != kWallMaterial && m->name != kGlowMaterial)) continue;
+        if (!paint.albedo) paint = CachedPaint(style);
+        m->SetMainTexture(m->name == kWallMaterial ? paint.albedo : paint.glow);
+      }
+    }
+  }
+};
+
+}  // namespace
+
+GameObject* BuildWaferCone(const char* name, const WaferConeStyle& style, GameObject* parent, ConePaint when) {
   auto* cone = GameObject::Create(name, parent);
+  if (when == ConePaint::WhenShown) cone->SetActive(false);
   const WallShape shape(style);
   std::uint32_t random = style.seed * 2654435761u + 12345u;
 
   // The wall: u runs around, v from the tip to the rim, so the pattern closes in towards
   // the tip the way a rolled waffle's does.
-  const ConeWallPaint paint = CachedPaint(style);
+  ConeWallPaint paint;
+  if (when == ConePaint::Now) paint = CachedPaint(style);
   auto wafer = Lit(Color::white(), style.gloss, style.shine);
+  wafer->name = kWallMaterial;
   wafer->SetMainTexture(paint.albedo);
   const MeshPtr wall = BuildWall(cone, style, shape, wafer);
   BuildWell(cone, style, shape, wafer);
-  if (paint.glow) {
+  if (style.glow > 0) {
     // The marks lit from within: the wall's own mesh a hair larger, its glow added on top.
     auto glow = std::make_shared<Material>(Shader::Get(ShaderKind::Unlit));
+    glow->name = kGlowMaterial;
     glow->SetMainTexture(paint.glow);
     glow->renderQueue = kRenderQueueTransparent;
     glow->blend = BlendMode::Additive;
@@ -561,6 +594,7 @@ GameObject* BuildWaferCone(const char* name, const WaferConeStyle& style, GameOb
   BuildRim(cone, style, shape);
   if (!style.sprinkles.empty()) BuildSprinkles(cone, style, shape, random);
   if (!style.gems.empty() && style.gemCount > 0) BuildGems(cone, style, shape);
+  if (when == ConePaint::WhenShown) cone->AddComponent<ConeWallPainter>()->style = style;
   return cone;
 }
 

@@ -88,9 +88,15 @@ TexturePtr WaffleTexture(Color wafer = Color(0.96f, 0.78f, 0.5f), Color ridge = 
 // fraction of the rim radius: the profile's points joined by straight lines.
 float ProfileRadiusAt(const std::vector<Vector2>& profile, float depthFraction);
 
+// When a cone's wall is painted: at once, or when the cone first becomes active (it is then
+// built inactive). Painting is most of a cone's cost and a level builds every cone of the
+// shop but shows one.
+enum class ConePaint { Now, WhenShown };
+
 // The cone with its rim at the parent's y = 0 and its tip at y = −depth; its pieces
 // ("wall", "well", "rim", and "coat", "sprinkles", "gems", "glow" when it has them) are
 // children of the returned object.
-GameObject* BuildWaferCone(const char* name, const WaferConeStyle& style, GameObject* parent = nullptr);
+GameObject* BuildWaferCone(const char* name, const WaferConeStyle& style, GameObject* parent = nullptr,
+                           ConePaint paint = ConePaint::Now);
 
 }  // namespace ss

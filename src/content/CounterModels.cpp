@@ -141,8 +141,9 @@ void BuildCounterCones(GameScene& scene) {
   geometry.depth = look::kConeDepth;
   gm.cones.clear();
   for (int i = 0; i < static_cast<int>(catalogue.coneData.size()); ++i) {
-    GameObject* cone = BuildCatalogCone(catalogue, i, geometry, counter);
-    cone->SetActive(i == 0);  // the level shows the equipped one
+    // Each is painted when first shown: the level shows the equipped one.
+    GameObject* cone = BuildCatalogCone(catalogue, i, geometry, counter, ConePaint::WhenShown);
+    cone->SetActive(i == 0);
     gm.cones.push_back(cone);
   }
 

@@ -8,7 +8,9 @@
 #include "content/ConeCatalog.h"
 #include "content/ConeModel.h"
 #include "platform/core/Engine.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "support/ShippedData.h"
 
 namespace ss {
@@ -120,6 +122,54 @@ TEST(WaferCone, EveryCatalogueConeKeepsItsTopAndTip) {
       }
     }
     DestroyImmediate(cone);
+  }
+}
+
+// The textures on a cone's wall and glow pieces, in piece order.
+std::vector<TexturePtr> WallTextures(GameObject* cone) {
+  std::vector<TexturePtr> out;
+  for (int i = 0; i < cone->transform().childCount(); ++i) {
+    GameObject& piece = cone->transform().GetChild(i)->gameObject();
+    if (piece.name() != "wall" && piece.name() != "well" && piece.name() != "glow") continue;
+    out.push_back(piece.GetComponent<MeshRenderer>()->sharedMaterial()->mainTexture());
+  }
+  return out;
+}
+
+// A counter cone waits for its paint until it is first shown, and then wears the paint a
+// cone painted at once has; a copy made before that (the studio's templates) paints itself
+// as it shows.
+TEST(WaferCone, ACounterConeIsPaintedWhenFirstShown) {
+  Engine engine;
+  const coneConfig& cones = *test::Shipped().cones;
+  // A glowing one, so the glow shell is covered too.
+  int index = 0;
+  for (int i = 0; i < static_cast<int>(cones.coneData.size()); ++i)
+    if (ConeStyle(cones.coneData[static_cast<std::size_t>(i)], {}).glow > 0) index = i;
+  ASSERT_GT(ConeStyle(cones.coneData[static_cast<std::size_t>(index)], {}).glow, 0) << "no glowing cone shipped";
+
+  GameObject* now = BuildCatalogCone(cones, index, {});
+  GameObject* later = BuildCatalogCone(cones, index, {}, nullptr, ConePaint::WhenShown);
+  EXPECT_FALSE(later->activeSelf());
+  const std::vector<TexturePtr> painted = WallTextures(now);
+  ASSERT_EQ(painted.size(), 3u);
+  for (const TexturePtr& t : painted) ASSERT_TRUE(t);
+  for (const TexturePtr& t : WallTextures(later)) EXPECT_FALSE(t) << "painted before it was shown";
+
+  GameObject* copy = Instantiate(later);
+  later->SetActive(true);
+  std::vector<TexturePtr> shown = WallTextures(later);
+  ASSERT_EQ(shown.size(), painted.size());
+  for (std::size_t k = 0; k < shown.size(); ++k) {
+    ASSERT_TRUE(shown[k]) << k;
+    EXPECT_EQ(shown[k]->pixels(), painted[k]->pixels()) << k;
+  }
+  copy->SetActive(true);
+  const std::vector<TexturePtr> copied = WallTextures(copy);
+  ASSERT_EQ(copied.size(), painted.size());
+  for (std::size_t k = 0; k < copied.size(); ++k) {
+    ASSERT_TRUE(copied[k]) << k;
+    EXPECT_EQ(copied[k]->pixels(), painted[k]->pixels()) << k;
   }
 }
 

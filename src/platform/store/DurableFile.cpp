@@ -74,6 +74,16 @@ bool DurableFile::Write(const std::string& path, const void* data, std::size_t s
   }
 
   if (keepBackup && present) {
+    const std::string bak = BackupPath(path);
+    struct stat kept;
+    if (::lstat(bak.c_str(), &kept) == 0 && S_ISDIR(kept.st_mode)) {
+      // A folder where the backup belongs would leave this file and every later version
+      // of it without one, in silence: it is set aside, said once.
+      const std::string aside = SetAside(bak);
+      Log::Error(bak + " is a folder, not the backup of " + path + "; " +
+                 (aside.empty() ? std::string("it could not be moved aside, so no backup is kept")
+                                : "set aside as " + aside));
+    }
     // The current version becomes the backup without copying: link it under a temporary
     // name and rename that over the old backup, so "path" itself never goes missing.
     const std::string bakTmp = TempName(BackupPath(path));
@@ -229,18 +239,30 @@ std::optional<std::vector<std::uint8_t>> DurableFile::ReadWithRecovery(const std
 }
 
 std::uint32_t DurableFile::Crc32(const void* data, std::size_t size, std::uint32_t crc) {
-  static const auto table = [] {
-    std::array<std::uint32_t, 256> t{};
+  // Eight bytes a step (slicing by eight): every mesh and image read at start is checked,
+  // megabytes of them, and a table lookup per byte was most of reading them.
+  static const auto tables = [] {
+    std::array<std::array<std::uint32_t, 256>, 8> t{};
     for (std::uint32_t i = 0; i < 256; ++i) {
       std::uint32_t c = i;
       for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
+      t[0][i] = c;
     }
+    for (std::uint32_t i = 0; i < 256; ++i)
+      for (std::size_t k = 1; k < 8; ++k) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
     return t;
   }();
   auto* p = static_cast<const std::uint8_t*>(data);
   crc = ~crc;
-  for (std::size_t i = 0; i < size; ++i) crc = table[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
+  for (; size >= 8; size -= 8, p += 8) {
+    const std::uint32_t lo = crc ^ (static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+                                    static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
+    const std::uint32_t hi = static_cast<std::uint32_t>(p[4]) | static_cast<std::uint32_t>(p[5]) << 8 |
+                             static_cast<std::uint32_t>(p[6]) << 16 | static_cast<std::uint32_t>(p[7]) << 24;
+    crc = tables[7][lo & 0xFF] ^ tables[6][(lo >> 8) & 0xFF] ^ tables[5][(lo >> 16) & 0xFF] ^ tables[4][lo >> 24] ^
+          tables[3][hi & 0xFF] ^ tables[2][(hi >> 8) & 0xFF] ^ tables[1][(hi >> 16) & 0xFF] ^ tables[0][hi >> 24];
+  }
+  for (; size > 0; --size, ++p) crc = tables[0][(crc ^ *p) & 0xFF] ^ (crc >> 8);
   return ~crc;
 }
 
