@@ -297,6 +297,9 @@ void CreationArchive::Repair() {
     const std::size_t mark = name.find(kWorkMark);
     if (mark == std::string::npos) continue;
     std::string level = name.substr(0, mark);
+    // Only a level's own work folders are settled: with no level number before the mark
+    // the "level folder" would be Mesh/ itself, or a folder the listing never shows.
+    if (!ParseLevel(level)) continue;
     if (std::find(levels.begin(), levels.end(), level) == levels.end()) levels.push_back(std::move(level));
   }
   for (const std::string& level : levels) SettleLevel(level);

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <string>
 
 #include "platform/store/DurableFile.h"
 
@@ -64,8 +65,8 @@ std::vector<std::uint8_t> MeshCodec::Encode(const Mesh& mesh) {
 }
 
 MeshPtr MeshCodec::Decode(const std::uint8_t* data, std::size_t size, std::string* error) {
-  auto fail = [&](const char* why) -> MeshPtr {
-    if (error) *error = why;
+  auto fail = [&](std::string why) -> MeshPtr {
+    if (error) *error = std::move(why);
     return nullptr;
   };
   if (size < sizeof kMagic + 20 || std::memcmp(data, kMagic, 6) != 0) return fail("not a mesh file");
@@ -78,16 +79,27 @@ MeshPtr MeshCodec::Decode(const std::uint8_t* data, std::size_t size, std::strin
   std::uint32_t nv, nn, nuv, nsub;
   if (!r.U32(nv) || !r.U32(nn) || !r.U32(nuv) || !r.U32(nsub)) return fail("truncated mesh header");
   // Sizes are checked against the bytes present before anything is allocated.
-  if (nsub > r.left / 8) return fail("truncated mesh header");
+  if (nsub > r.left / 8) {
+    return fail("the sub-mesh count " + std::to_string(nsub) + " needs more than the " + std::to_string(r.left) +
+                " bytes the file holds");
+  }
   std::vector<std::pair<std::uint32_t, std::uint32_t>> subs(nsub);
   std::uint64_t need = std::uint64_t{nv} * 12 + std::uint64_t{nn} * 12 + std::uint64_t{nuv} * 8;
+  std::uint64_t indices = 0;
   for (auto& [topology, count] : subs) {
     if (!r.U32(topology) || !r.U32(count)) return fail("truncated mesh header");
     if (topology > 1) return fail("unknown mesh topology");
     if (topology == 1 && count % 4 != 0) return fail("quad index count is not a multiple of four");
     need += std::uint64_t{count} * 4;
+    indices += count;
   }
-  if (need != r.left) return fail("mesh sizes do not match the file");
+  if (need != r.left) {
+    // The counts say which field is off; nothing they ask for is allocated.
+    return fail("mesh sizes do not match the file: the vertex count " + std::to_string(nv) + ", normal count " +
+                std::to_string(nn) + ", uv count " + std::to_string(nuv) + " and index count " +
+                std::to_string(indices) + " need " + std::to_string(need) + " bytes, the file holds " +
+                std::to_string(r.left));
+  }
 
   auto mesh = std::make_shared<Mesh>();
   std::vector<Vector3> v(nv), n(nn);
