@@ -1,6 +1,8 @@
 // Writes the binary seed inputs of fuzz/corpus/ with the game's own writers, so the seeds
 // are files the game really makes: data.bin with recorded levels, mesh files, a PNG, the
-// preference store's file and its backup, and save-store data directories as bundles.
+// preference store's file and its backup, save-store data directories as bundles, the
+// creation archive as a level end leaves it and as a crash leaves it after each step of a
+// save, and gallery entries.
 //   fuzz_make_seeds OUT_CORPUS_DIR [DATA_DIR...]
 // Each DATA_DIR (a headless run's --data-dir) becomes one more save-store bundle. A live
 // journal.bin becomes store/journal.records (its payloads, one a line).
@@ -11,11 +13,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "FuzzSupport.h"
 #include "persistence/BinaryFile.h"
+#include "persistence/CreationArchive.h"
+#include "persistence/GalleryIndex.h"
 #include "platform/render/Primitives.h"
 #include "platform/store/MeshCodec.h"
 #include "platform/store/PreferenceStore.h"
@@ -59,15 +64,21 @@ std::string JournalRecords(const std::string& journal) {
   return out;
 }
 
-std::string Bundle(const fs::path& dataDir) {
+// Every file of the data directory (or of its folder `under`), and its empty folders.
+std::string Bundle(const fs::path& dataDir, const std::string& under = "") {
   std::vector<fs::path> files;
   for (auto& e : fs::recursive_directory_iterator(dataDir)) {
-    if (e.is_regular_file()) files.push_back(e.path());
+    if (fs::relative(e.path(), dataDir).string().rfind(under, 0) != 0) continue;
+    if (e.is_regular_file() || (e.is_directory() && fs::is_empty(e.path()))) files.push_back(e.path());
   }
   std::sort(files.begin(), files.end());
   std::string out;
   for (auto& f : files) {
     std::string rel = fs::relative(f, dataDir).string();
+    if (fs::is_directory(f)) {
+      out += (out.empty() ? "" : "\n") + std::string("@@ ") + rel + "/";
+      continue;
+    }
     if (rel == "store/journal.bin") {
       std::string records = JournalRecords(Read(f));
       if (!records.empty()) out += (out.empty() ? "" : "\n") + std::string("@@ store/journal.records\n") + records;
@@ -83,6 +94,21 @@ ss::Texture2D Checker(int w, int h) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) t.SetPixel(x, y, (x + y) % 2 ? ss::Color(1, 0.5f, 0, 1) : ss::Color(0, 0, 1, 0.5f));
   return t;
+}
+
+// A creation of `strands` strands written through the archive's writer, as a level end
+// writes one (a small picture stands in for the match view's).
+void Archive(ss::CreationArchive& archive, int level, int strands, bool decorated) {
+  ss::CreationArchive::Writer w = archive.BeginCreation(level);
+  for (int k = 0; k < strands; ++k) {
+    w.SaveMesh(k % 2 ? *ss::Primitives::Quad() : *ss::Primitives::Box(), k);
+    w.SaveColor(ss::Color(0.1f * static_cast<float>(k), 0.5f, 1, 1), k, 1);
+    w.SaveColor(ss::Color(1, 0.2f * static_cast<float>(k), 0, 1), k, 2);
+  }
+  w.SavePic(Checker(4, 4));
+  w.SaveHasDecorate(false);
+  w.Commit();
+  if (decorated) archive.SaveHasDecorate(level, true);
 }
 
 void FillStore(ss::SaveStore& s, const std::string& dataDir) {
@@ -180,6 +206,52 @@ int main(int argc, char** argv) {
       fs::copy(live, work + "/live-copy", fs::copy_options::recursive);
     }
     Write(out / "save_store/live-journal.bundle", Bundle(work + "/live-copy"));
+  }
+  // The creation archive: two finished levels (one decorated), then the data directory as
+  // a crash leaves it after each step of saving level 3 again.
+  {
+    std::string dir = work + "/archive";
+    ss::SaveStore store(dir);
+    ss::CreationArchive archive(store);
+    Archive(archive, 1, 1, false);
+    Archive(archive, 3, 2, true);
+    Write(out / "archive/two-levels.bundle", Bundle(dir, "Mesh"));
+    int step = 0;
+    ss::Registration hook = ss::CreationArchive::SetStepHook([&](ss::CreationArchive::SaveStep s) {
+      // The step after the work folder, the first file, the swap's renames.
+      if (s == ss::CreationArchive::SaveStep::FileWritten && step++ != 1) return;
+      static const char* names[] = {"work-folder-made", "file-written", "ready", "old-aside", "new-in-place", "old-removed"};
+      Write(out / ("archive/crash-" + std::string(names[static_cast<int>(s)]) + ".bundle"), Bundle(dir, "Mesh"));
+    });
+    Archive(archive, 3, 3, false);
+  }
+  // The gallery: three entries (the last a procedural level's), as the level end adds them,
+  // and one entry in the target's short form.
+  {
+    std::string dir = work + "/gallery";
+    {
+      ss::SaveStore store(dir);
+      ss::GalleryIndex gallery(store);
+      ss::GalleryRecord r;
+      for (int i = 0; i < 3; ++i) {
+        r.creamID = 4 + i;
+        r.decorationID = i;
+        r.coneID = i == 1 ? std::optional<int>() : std::optional<int>(i);
+        r.procedural = i == 2;
+        r.color1 = 1;
+        r.color2 = 3;
+        r.color3 = 0;
+        gallery.Add(r, Checker(2, 2));
+      }
+    }
+    Write(out / "gallery/three-entries.bundle", Bundle(dir, "store/"));
+    const auto png = Checker(2, 2).EncodePNG();
+    Write(out / "gallery/short-form.bundle",
+          std::string("@@ gallery/0\n") +
+              R"({"creamID":{"type":"int32","value":2},"decorationID":{"type":"int32","value":1},)" +
+              R"("procedural":{"type":"bool","value":true},"color1":{"type":"int32","value":3},)" +
+              R"("color2":{"type":"int32","value":2},"color3":{"type":"int32","value":1}})" +
+              "\n@@ gallery/0.png\n" + std::string(png.begin(), png.end()));
   }
   for (int i = 2; i < argc; ++i) {
     Write(out / "save_store" / (fs::path(argv[i]).filename().string() + ".bundle"), Bundle(argv[i]));
