@@ -194,12 +194,15 @@ void BM_GrowingStrandRebuild(benchmark::State& state) {
   const std::int64_t buildsBefore = strand.skin->buildCount();
   std::int64_t reskinned = 0;
   std::size_t uploaded = 0;
+  const std::uint64_t allocationsBefore = gAllocations.load(std::memory_order_relaxed);
   for (auto _ : state) {
     strand.Rebuild();
     reskinned += strand.skin->lastBuildParticles();
     uploaded += strand.graphics->lastFrameStats().bufferBytesUploaded;
   }
   const double iterations = static_cast<double>(state.iterations());
+  state.counters["allocs_per_rebuild"] =
+      static_cast<double>(gAllocations.load(std::memory_order_relaxed) - allocationsBefore) / iterations;
   state.counters["particles_reskinned"] = static_cast<double>(reskinned) / iterations;
   state.counters["upload_bytes"] = static_cast<double>(uploaded) / iterations;
   state.counters["builds"] = static_cast<double>(strand.skin->buildCount() - buildsBefore) / iterations;
