@@ -13,6 +13,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderTarget.h"
+#include "platform/store/DurableFile.h"
 
 namespace ss {
 namespace {
@@ -103,7 +104,13 @@ const TexturePtr& ConePictures::Prepare(const coneConfig& cones, const ConeGeome
   auto atlas = std::make_shared<Texture2D>(size, size);
   Source source = Source::None;
 
-  if (Files::FileExists(path)) {
+  if (Files::DirectoryExists(path)) {
+    // Not a picture: moved aside, so the rendered atlas can be cached in its place.
+    const std::string aside = DurableFile::SetAside(path);
+    Log::Warning("cone pictures: the cached " + path + " is a folder; " +
+                 (aside.empty() ? std::string("it could not be moved aside") : "set aside as " + aside) +
+                 ", rendering them again");
+  } else if (Files::FileExists(path)) {
     std::string why;
     if (auto cached = Texture2D::LoadPNG(path, &why); cached && cached->width() == size && cached->height() == size) {
       *atlas = std::move(*cached);

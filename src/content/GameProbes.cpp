@@ -1,5 +1,6 @@
 #include "content/GameProbes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -7,6 +8,8 @@
 #include "core/CreamMachine.h"
 #include "core/gameManager.h"
 #include "flow/SceneObjects.h"
+#include "persistence/GameArchive.h"
+#include "persistence/SaveKeys.h"
 #include "platform/app/Probe.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -49,7 +52,8 @@ void GameProbes::LateUpdate() {
                        : g->gameStarted                        ? "pouring"
                        : scene::ActiveSelf(g->menuPanel.get()) ? "home"
                                                                : "";
-  if (screen_ != screen) {
+  const bool screenChanged = screen_ != screen;
+  if (screenChanged) {
     screen_ = screen;
     Probe::Set("game.screen", screen_);
   }
@@ -61,6 +65,11 @@ void GameProbes::LateUpdate() {
     money_ = g->money;
     Probe::Set("game.money", Number(money_));
   }
+  if (gems_ != g->gem) {
+    gems_ = g->gem;
+    Probe::Set("game.gems", Number(gems_));
+  }
+  Stored(*g, screenChanged);
   if (const Label* label = g->levelLabel.get(); label && label->text() != levelLabel_) {
     levelLabel_ = label->text();
     Probe::Set("game.levelLabel", levelLabel_);
@@ -72,6 +81,30 @@ void GameProbes::LateUpdate() {
   Place(4, "game.tripleButton", PanelChild(match, "btnContainer/tripleBtn"));
   Place(5, "game.levelLabelRect", g->levelLabel ? g->levelLabel->gameObject() : nullptr);
   Place(6, "game.matchCard", PanelChild(match, "card"));
+}
+
+void GameProbes::Stored(gameManager& g, bool screenChanged) {
+  if (screenChanged) {
+    std::vector<std::int32_t> cones = SaveKeys().UnlockedCones();
+    std::sort(cones.begin(), cones.end());
+    std::string text;
+    for (std::int32_t id : cones) text += (text.empty() ? "" : ",") + std::to_string(id);
+    Probe::Set("game.unlockedCones", text);
+  }
+  GameArchive* archive = GameArchive::Of(g);
+  if (!archive) return;
+  // The album is filled at the level's start; its size says when to list it again.
+  const auto& entries = archive->album().entries();
+  if (album_ != entries.size()) {
+    album_ = entries.size();
+    std::string text;
+    for (const PhotoAlbum::Entry& e : entries) text += (text.empty() ? "" : ",") + std::to_string(e.photo.level);
+    Probe::Set("game.album", text);
+  }
+  if (const int gallery = archive->gallery().Count(); gallery_ != gallery) {
+    gallery_ = gallery;
+    Probe::Set("game.gallery", std::to_string(gallery_));
+  }
 }
 
 void GameProbes::Place(int slot, const char* name, GameObject* go) {

@@ -7,6 +7,7 @@
 #include "platform/files/FileError.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
+#include "platform/store/DurableFile.h"
 
 namespace ss {
 namespace {
@@ -114,7 +115,7 @@ std::optional<Color> CreationArchive::LoadColor(int level, int index, int k) {
 
 bool CreationArchive::LoadHasDecorate(int level) {
   const std::string path = Folder(level) + "/" + kDecoratedName;
-  if (!Files::FileExists(path)) return true;
+  if (SetAsideFolder(path) || !Files::FileExists(path)) return true;
   return store_.LoadBool(path).value_or(true);
 }
 
@@ -157,6 +158,15 @@ bool CreationArchive::DeleteSaveData(int level) {
   Files::SyncDirectory(Root());
   Files::RequestPersist();
   return removed;
+}
+
+bool CreationArchive::SetAsideFolder(const std::string& path) {
+  // Without the lock the archive is another process's, and so is what lies in it.
+  if (!store_.isOpen() || !Files::DirectoryExists(path)) return false;
+  const std::string aside = DurableFile::SetAside(path);
+  Log::Error(std::string(kWhat) + path + " is a folder, not a file of the creation; " +
+             (aside.empty() ? std::string("it could not be moved aside") : "set aside as " + aside));
+  return true;
 }
 
 CreationArchive::Writer CreationArchive::BeginCreation(int level) {
@@ -291,6 +301,14 @@ void CreationArchive::SettleLevel(const std::string& name) {
 
 void CreationArchive::Repair() {
   if (!store_.isOpen()) return;
+  // Anything but a folder in the root's place would stop every save from here on.
+  const std::string root = store_.dataDir() + "/" + kRootName;
+  if (DurableFile::PathExists(root) && !Files::DirectoryExists(root)) {
+    const std::string aside = DurableFile::SetAside(root);
+    Log::Error(std::string(kWhat) + root + " is not a folder; " +
+               (aside.empty() ? std::string("it could not be moved aside") : "set aside as " + aside) +
+               ", so the album starts empty");
+  }
   std::vector<std::string> levels;
   for (const std::string& path : Files::ListDirectories(Root())) {
     const std::string name = Files::FileName(path);

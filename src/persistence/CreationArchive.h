@@ -91,6 +91,10 @@ class CreationArchive {
   bool SavePic(int level, const Texture2D& image);
   // Deletes the level's folder with everything in it, if it exists.
   bool DeleteSaveData(int level);
+  // A folder where one of a creation's files belongs (what a disk check or a careless copy
+  // leaves) is set aside as "<name>.damaged-…" with one error line, so the level reads as
+  // without that file and its next save can write it. True when one was there.
+  bool SetAsideFolder(const std::string& path);
 
   // A new creation of one level, written beside the old one; nothing of it is visible
   // until Commit() swaps it in. Dropped without Commit, its work folder is removed.
@@ -125,7 +129,8 @@ class CreationArchive {
   Writer BeginCreation(int level);
 
   // Settles every swap a crash interrupted (call once at start, before reading; nothing
-  // when the store did not get the data directory's lock, since the owner may be saving):
+  // when the store did not get the data directory's lock, since the owner may be saving);
+  // a file where the root folder belongs is set aside first:
   // a half-written work folder is dropped (the old creation stays); a whole new one is
   // swapped in; an old one set aside is removed once the new one is in place, or put back
   // when there is none.

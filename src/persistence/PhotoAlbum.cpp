@@ -11,8 +11,9 @@ void PhotoAlbum::LoadAllSaveData(CreationArchive& archive) {
   entries_.clear();
   if (!Files::DirectoryExists(archive.Root())) return;
   for (int level : archive.ListLevels()) {
-    // A creation without its picture (a save cut short) is not shown.
-    if (!archive.HasPic(level)) continue;
+    // A creation without its picture (a save cut short) is not shown; nor is one with a
+    // folder in the picture's place, which is set aside for the level's next save.
+    if (archive.SetAsideFolder(archive.PicPath(level)) || !archive.HasPic(level)) continue;
     PhotoData photo{level, std::make_shared<LazyPicture>([path = archive.PicPath(level)]() -> TexturePtr {
                       std::string error;
                       std::optional<Texture2D> picture = Texture2D::LoadPNG(path, &error);

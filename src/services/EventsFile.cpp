@@ -15,6 +15,7 @@
 
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
+#include "platform/store/DurableFile.h"
 
 namespace ss {
 namespace {
@@ -135,6 +136,15 @@ bool EventsFile::WriteLines() {
   bool cut = false;
   if (!sized_) {
     Files::CreateDirectory(dataDir_);
+    if (Files::DirectoryExists(file)) {
+      // A folder in the file's place would drop the reports of every run from now on: it
+      // is moved aside, said once, and the reports begin a new file.
+      const std::string aside = DurableFile::SetAside(file);
+      Log::Error("events: " + file + " is a folder; " +
+                 (aside.empty() ? std::string("it cannot be moved aside, so the reports of this run are dropped")
+                                : "set aside as " + aside + ", the reports begin a new file"));
+      if (aside.empty()) failing_ = true;
+    }
     const std::int64_t size = FileSize(file);
     fileBytes_ = size > 0 ? static_cast<std::size_t>(size) : 0;
     cut = fileBytes_ > 0 && EndsMidLine(file);

@@ -6,13 +6,17 @@
 #include <system_error>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/app/Probe.h"
 #include "platform/app/RunControl.h"
 #include "platform/core/CallbackGuard.h"
 #include "platform/core/Engine.h"
+#include "platform/files/FileError.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
 #include "platform/services/PageOpener.h"
+#include "platform/store/DurableFile.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "services/AdLayer.h"
@@ -24,6 +28,21 @@ namespace {
 bool Covers(AdKind kind) { return kind == AdKind::Rewarded || kind == AdKind::Interstitial; }
 
 std::string Number(float v) { return std::to_string(static_cast<long long>(std::lround(v))); }
+
+// Why the data directory's copy cannot serve as settings at all (a folder in its place,
+// bytes that cannot be read, text that is not one JSON object); empty when it can. Problems
+// inside a readable document are the player's edits, reported field by field instead.
+std::string Unusable(const std::string& path) {
+  if (!DurableFile::PathExists(path)) return {};
+  int error = 0;
+  const auto bytes = DurableFile::ReadAll(path, &error);
+  if (!bytes) return "cannot be read (" + FileError::Describe(error) + ")";
+  if (bytes->size() > PublisherConfig::kMaxFileBytes) return {};
+  const auto doc = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, /*allow_exceptions=*/false);
+  if (doc.is_discarded()) return "is not JSON";
+  if (!doc.is_object()) return "is not a JSON object";
+  return {};
+}
 
 // The frame a queued answer was asked in (the engine's count during that frame).
 std::int64_t FrameNow(std::int64_t fallback) { return Engine::current() ? Time::frameCount() : fallback; }
@@ -67,6 +86,18 @@ PublisherConfig LocalPublisher::LoadForLaunch(const LaunchOptions& options) {
   } else {
     // The data directory's copy is the player's to edit; the shipped one seeds it once.
     const std::string path = Files::Join(Files::DataDir(), kFileName);
+    // A copy that is damaged as a whole is set aside and seeded again, so it is reported
+    // once rather than at every start.
+    if (const std::string why = Unusable(path); !why.empty()) {
+      const std::string aside = DurableFile::SetAside(path);
+      if (aside.empty()) {
+        Log::Error("publisher: " + path + " " + why + " and cannot be moved aside; the built-in defaults are used");
+        config = PublisherConfig::Defaults();
+        if (!options.channel.empty()) config.channel = options.channel;
+        return config;
+      }
+      Log::Error("publisher: " + path + " " + why + "; set aside as " + aside + ", the shipped settings seed it again");
+    }
     if (!Files::FileExists(path)) {
       std::optional<std::string> shipped = Files::ReadAssetText(kFileName);
       if (!shipped) {

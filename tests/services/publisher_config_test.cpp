@@ -175,5 +175,54 @@ TEST_F(PublisherLaunch, AnotherFileIsReadInsteadAndAMissingOneGivesTheDefaults) 
   EXPECT_TRUE(log.Contains("missing.json: cannot be read", LogLevel::Error));
 }
 
+// The player's copy damaged as a whole (or a folder in its place) is set aside with one
+// error line and seeded again, so the start after reads the shipped settings in silence;
+// a copy with a bad field is the player's edit and stays.
+TEST_F(PublisherLaunch, ADamagedCopyIsSetAsideAndSeededAgainOnce) {
+  const std::string copy = Files::Join(data.str(), "publisher.json");
+  const std::string shipped = *Files::ReadAssetText("publisher.json");
+  auto asides = [&] {
+    int n = 0;
+    for (const auto& list : {Files::ListFiles(data.str()), Files::ListDirectories(data.str())})
+      for (const std::string& f : list)
+        if (Files::FileName(f).rfind("publisher.json.damaged-", 0) == 0) ++n;
+    return n;
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> damages = {
+      {"truncated", [&] { ASSERT_TRUE(Files::WriteAtomic(copy, shipped.substr(0, shipped.size() / 2))); }},
+      {"empty", [&] { ASSERT_TRUE(Files::WriteAtomic(copy, "")); }},
+      {"an array", [&] { ASSERT_TRUE(Files::WriteAtomic(copy, "[1, 2]")); }},
+      {"a folder", [&] { ASSERT_TRUE(Files::CreateDirectory(copy + "/inside")); }},
+  };
+  int expectedAsides = 0;
+  for (const auto& [name, damage] : damages) {
+    SCOPED_TRACE(name);
+    Files::DeleteFile(copy);
+    damage();
+    LaunchOptions options;
+    {
+      LogCapture log;
+      EXPECT_EQ(LocalPublisher::LoadForLaunch(options), PublisherConfig::Defaults());
+      EXPECT_EQ(log.Count(LogLevel::Error), 1);
+      EXPECT_TRUE(log.Contains(copy + " ", LogLevel::Error));
+    }
+    EXPECT_EQ(asides(), ++expectedAsides) << "kept beside for a look";
+    EXPECT_EQ(Files::ReadText(copy), shipped) << "seeded again";
+    LogCapture again;
+    EXPECT_EQ(LocalPublisher::LoadForLaunch(options), PublisherConfig::Defaults());
+    EXPECT_EQ(again.Count(LogLevel::Error) + again.Count(LogLevel::Warning), 0);
+  }
+
+  json edited = Shipped();
+  edited["channel"] = 7;
+  ASSERT_TRUE(Files::WriteAtomic(copy, edited.dump()));
+  LogCapture log;
+  LaunchOptions options;
+  EXPECT_EQ(LocalPublisher::LoadForLaunch(options).channel, "local");
+  EXPECT_TRUE(log.Contains("channel", LogLevel::Error));
+  EXPECT_EQ(Files::ReadText(copy), edited.dump()) << "a bad field is an edit, not damage";
+  EXPECT_EQ(asides(), expectedAsides);
+}
+
 }  // namespace
 }  // namespace ss

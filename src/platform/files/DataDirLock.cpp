@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <mutex>
 #include <vector>
 
@@ -62,6 +63,14 @@ DataDirLock::Handle DataDirLock::Acquire(const std::string& dir, Mode mode, std:
   Holders& holders = AllHolders();
   std::lock_guard<std::mutex> guard(holders.mutex);
   const std::string path = Files::Join(dir, kFileName);
+  if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    // A folder in the lock file's place: no run can hold a lock on it, so moving it aside
+    // takes nothing from anyone, and the lock file is made anew.
+    const std::string aside = path + ".damaged-" + std::to_string(static_cast<long long>(::time(nullptr)));
+    if (::rename(path.c_str(), aside.c_str()) == 0) {
+      Log::Error(path + " is a folder, not the data directory's lock file; set aside as " + aside);
+    }
+  }
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) {
     return fail("cannot lock the data directory " + dir + ": " + FileError::Message("cannot open", path, errno));
