@@ -29,8 +29,9 @@ void CreamRenderer::Update() {
     const std::vector<Ref<CreamParticle>>& strand = d->strands[k]->Particles;
     // A new skin, a list someone else changed the length of, or a strand that lost
     // particles: start over and say everything changed.
-    const bool restart = h.skin != skin || out.size() != h.written || h.landed > strand.size();
-    if (restart) h = {skin, 0, 0, 0};
+    const ObjectId id = creamSkins[k].id();
+    const bool restart = !(h.skin == id) || out.size() != h.written || h.landed > strand.size();
+    if (restart) h = {id, 0, 0, 0};
     if (!restart && h.landed == strand.size() && h.written == h.landedOut) {
       skin->ParticlesChangedFrom(out.size());  // all landed: nothing can have moved
       continue;

@@ -38,11 +38,11 @@ class CreamRenderer : public Component {
   void Update() override;
 
  private:
-  // What the renderer left in skin k's list: the skin, how many of the strand's particles
-  // lead it landed (`landed`, giving the list's first `landedOut` entries) and the list's
-  // length.
+  // What the renderer left in skin k's list: the skin (by id, which is never reused), how
+  // many of the strand's particles lead it landed (`landed`, giving the list's first
+  // `landedOut` entries) and the list's length.
   struct HandOver {
-    const CreamSkin* skin = nullptr;
+    ObjectId skin;
     std::size_t landed = 0, landedOut = 0, written = 0;
   };
   std::vector<HandOver> handOvers_;
