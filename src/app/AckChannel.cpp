@@ -99,10 +99,11 @@ void AckChannel::Write(const std::string& line) {
 
 #else
 
+// The browser has no descriptors to write to (the command line refuses --ack-fd there).
 namespace ss {
 AckChannel::AckChannel(int) {}
 void AckChannel::Marked(const std::vector<RunControl::Moment>&) {}
-void AckChannel::Acknowledged(const std::string&) {}
+void AckChannel::Acknowledged(const std::string&) { ++seq_; }
 void AckChannel::Write(const std::string&) {}
 }  // namespace ss
 

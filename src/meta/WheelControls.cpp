@@ -11,14 +11,7 @@ WheelControls::WheelControls(gameManager& gm) : props(gm), gm_(&gm) {}
 
 int WheelControls::GetFreeSpinTimes() { return SaveKeys().FreeSpinTimes(); }
 
-void WheelControls::UseFreeSpinTimes() {
-  SaveKeys keys;
-  keys.SetFreeSpinTimes(keys.FreeSpinTimes() + 1);
-}
-
 bool WheelControls::IsFirstSpin() { return SaveKeys().FirstSpin(); }
-
-void WheelControls::SaveFirstSpin() { SaveKeys().SetFirstSpin(false); }
 
 bool WheelControls::SpinAvailable() const {
   const gameManager* gm = gm_.get();

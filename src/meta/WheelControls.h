@@ -18,10 +18,9 @@ class WheelControls final : public WheelPart {
 
   // "FreeSpinTimes": video spins used since the last daily reset.
   static int GetFreeSpinTimes();
-  static void UseFreeSpinTimes();
   // "FirstSpin": true while the first spin is pending (created as true when missing).
+  // Both are saved by the wheel together with a spin's prize (LuckyDraw::SpinCost).
   static bool IsFirstSpin();
-  static void SaveFirstSpin();
 
   // With at least 3 stars, or a daily video spin left and its video ready.
   bool SpinAvailable() const;
