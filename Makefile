@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CI_FLAGS := $(if $(CI),-DSS_WERROR=ON,)
 ARGS ?=
 
-.PHONY: all deps setup release debug play test test-release test-debug web web-build serve-web demo bench fuzz format clean
+.PHONY: all deps setup release debug play test test-release test-debug web web-build serve-web demo bench fuzz soak format clean
 
 all: release
 
@@ -141,6 +141,14 @@ FUZZ_TARGETS ?=
 fuzz: deps build/fuzz/CMakeCache.txt
 	cmake --build build/fuzz -j $(JOBS) --target fuzzers
 	FUZZ_S=$(FUZZ_S) bash scripts/run-fuzz $(FUZZ_TARGETS)
+
+# The soak run: SOAK_LEVELS levels (1000) played by the bot in the sanitizer build on the
+# null device, one run per channel, each in segments with their own publisher settings and
+# seeds; fails on a sanitizer report, an unlisted error line, growth or saves that disagree
+# with the reports. docs/soak.md
+SOAK_LEVELS ?= 1000
+soak: debug
+	SOAK_LEVELS=$(SOAK_LEVELS) python3 scripts/soak --bin build/debug/softserve --out build/soak-run
 
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

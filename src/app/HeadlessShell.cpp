@@ -5,6 +5,7 @@
 #ifndef __EMSCRIPTEN__
 #include <memory>
 
+#include "app/LevelSamples.h"
 #include "app/RunEnd.h"
 #include "app/Shell.h"
 #include "app/ShellGraphics.h"
@@ -21,7 +22,7 @@ int RunHeadless(const LaunchOptions& options, const std::string& scene) {
   Audio::OpenMuted("headless");
   int code = 0;
   {
-    auto graphics = ShellGraphics::CreateHeadless(width, height);
+    auto graphics = ShellGraphics::CreateHeadless(width, height, options.nullDevice);
     Engine engine;
     engine.screenWidth = width;
     engine.screenHeight = height;
@@ -33,10 +34,12 @@ int RunHeadless(const LaunchOptions& options, const std::string& scene) {
           (options.autoplayLevels > 0 ? "autoplay " + std::to_string(options.autoplayLevels) + ", at most " : "") +
           std::to_string(frames) + " frames of " + std::to_string(dt) + " s on " + graphics->description());
       RunEnd end(options);
+      LevelSamples samples(options);
       engine.LoadSceneNow(scene);
       do {
         engine.tick(dt);
         Files::FlushPersist();
+        samples.AfterFrame(*graphics);
       } while (!end.AfterFrame(engine, *graphics));
       code = end.code();
       if (!FinishRun(engine, *graphics, options)) code = 1;

@@ -37,6 +37,9 @@ void InstallLocalPublisher(const LaunchOptions& options);
 // Writes the --screenshot and --report files asked for; false when one failed.
 bool FinishRun(Engine& engine, ShellGraphics& graphics, const LaunchOptions& options);
 
+// --print-progress: the progress saved in the data directory as one JSON line on stdout.
+int PrintProgress();
+
 // The longest frame the game is shown: after a stall (a dragged window, a debugger) the
 // game jumps by at most this much instead of simulating the whole gap at once.
 inline constexpr double kMaxFrameSeconds = 0.1;

@@ -16,9 +16,9 @@ ShellGraphics::~ShellGraphics() {
 }
 
 #ifndef __EMSCRIPTEN__
-std::unique_ptr<ShellGraphics> ShellGraphics::CreateHeadless(int width, int height) {
+std::unique_ptr<ShellGraphics> ShellGraphics::CreateHeadless(int width, int height, bool nullDevice) {
   std::unique_ptr<ShellGraphics> out(new ShellGraphics());
-  HeadlessGraphics hg = CreateHeadlessDevice(DeviceChoice::Auto);
+  HeadlessGraphics hg = CreateHeadlessDevice(nullDevice ? DeviceChoice::Null : DeviceChoice::Auto);
   out->context_ = std::move(hg.context);
   out->graphics_ = std::make_unique<Graphics>(std::move(hg.device));
   out->graphics_->UseOffscreenScreen(width, height);
@@ -43,6 +43,8 @@ void ShellGraphics::ContextLost() { graphics_->OnContextLost(); }
 bool ShellGraphics::ContextRestored() { return graphics_->OnContextRestored(); }
 
 bool ShellGraphics::drawsPictures() const { return graphics_->device().backend() != GfxBackend::Null; }
+
+GfxDevice::LiveCounts ShellGraphics::liveCounts() const { return graphics_->device().liveCounts(); }
 
 std::string ShellGraphics::description() const { return graphics_->device().description(); }
 

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/gl/GfxDevice.h"
+
 namespace ss {
 
 class Engine;
@@ -16,7 +18,7 @@ class ShellGraphics {
  public:
   // Native only. EGL surfaceless when the machine has it, else the null device (warned); the screen is
   // an off-screen target of the given size.
-  static std::unique_ptr<ShellGraphics> CreateHeadless(int width, int height);
+  static std::unique_ptr<ShellGraphics> CreateHeadless(int width, int height, bool nullDevice = false);
   // The shell made a GL ES 3 / WebGL 2 context current; its framebuffer is the screen.
   static std::unique_ptr<ShellGraphics> CreateForCurrentContext(int framebufferWidth, int framebufferHeight);
   ~ShellGraphics();
@@ -35,6 +37,8 @@ class ShellGraphics {
   // "GL ES 3 (llvmpipe …)", "null".
   std::string description() const;
   bool drawsPictures() const;
+  // Resources alive on the device now (soak samples).
+  GfxDevice::LiveCounts liveCounts() const;
 
  private:
   ShellGraphics();

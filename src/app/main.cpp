@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 #endif
+  if (parsed.options.printProgress) return ss::PrintProgress();
   ss::RegisterContent();
   ss::InstallLocalAnalytics();
 

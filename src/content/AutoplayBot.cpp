@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 #include <string>
+#include <string_view>
 
 #include "content/AutoplayRun.h"
 #include "content/MysteryBoxOffer.h"
@@ -20,6 +21,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
+#include "redenvelope/HongbaoUIs.h"
+#include "redenvelope/HongbaoWin.h"
+#include "redenvelope/TixianWin.h"
 #include "services/LocalPublisher.h"
 
 namespace ss {
@@ -56,7 +60,47 @@ bool MatchPanelOpen(const gameManager* gm) {
   return panel && panel->activeInHierarchy();
 }
 
+// The first object called `name` in the tree under `root` (itself included).
+GameObject* FindNamed(GameObject* root, std::string_view name) {
+  if (!root) return nullptr;
+  if (root->name() == name) return root;
+  for (Transform* child : root->transform().children())
+    if (GameObject* found = FindNamed(&child->gameObject(), name)) return found;
+  return nullptr;
+}
+
+// Shown, laid out with a size and taking presses: a player could press it.
+bool Usable(GameObject* go) {
+  if (!go || !go->activeInHierarchy()) return false;
+  const Button* b = go->GetComponent<Button>();
+  const UiSystem* ui = UiSystem::Find();
+  const RectTransform* rect = RectOf(go);
+  if (!b || !b->IsInteractable() || !ui || !rect) return false;
+  const Rect bounds = ui->ReferenceBounds(*rect);
+  return bounds.width > 1 && bounds.height > 1;
+}
+
+void Count(const char* feature) { AutoplayRun::Get().Count(feature); }
+
+// Time enough for a spin's routine (its turns and the slow-down) to show the prize.
+constexpr float kSpinSeconds = 15.0f;
+// A popup's fade in or out.
+constexpr float kPopupSeconds = 0.6f;
+
 }  // namespace
+
+AutoplayBot::Visits AutoplayBot::VisitsAt(int level) {
+  Visits v;
+  v.shop = level > 1 && level % 3 == 1;
+  // From level 4, so the first levels' payouts all go to the counters.
+  v.upgrade = level >= 4 && level % 2 == 0;
+  v.wheel = level % 4 == 2;
+  v.album = level % 5 == 3;
+  v.gallery = level % 5 == 0;
+  v.withdraw = level % 6 == 5;
+  v.decorate = level % 4 == 3;
+  return v;
+}
 
 void AutoplayBot::Install(gameManager& controller) {
   if (LaunchOptions::Current().autoplayLevels <= 0) return;
@@ -110,6 +154,7 @@ void AutoplayBot::Start() {
 void AutoplayBot::Update() {
   if (failed_) return;
   CloseAdCard();
+  if (!AdCovers()) TendRedEnvelope();
   if (pouringMarked_) return;
   const int total = TotalRevolutions();
   if (total > 0 && Revolutions() * 2.0f >= static_cast<float>(total)) {
@@ -159,8 +204,14 @@ Routine AutoplayBot::Play() {
   }
   co_await WaitForSeconds(kHomeSeconds);
   RunControl::Mark("home");
+  // The red envelope's check answers after the publisher's fetch (half a second).
+  if (gm && gm->ChannelName() == "opposd") co_await WaitForSecondsRealtime(0.8);
+  co_await WaitWhile([this] { return Blocked(); });
   co_await TakeMysteryBox();
   if (failed_) co_return;
+  if (LaunchOptions::Current().autoplayAll) co_await VisitPanels();
+  if (failed_ || !gm) co_return;
+  co_await WaitWhile([this] { return Blocked(); });
 
   co_await PourLevel();
   if (failed_) co_return;
@@ -194,6 +245,7 @@ Routine AutoplayBot::TakeMysteryBox() {
   co_await Click(gm->mysteryBoxOpenBtn.get());
   co_await WaitForSeconds(kFountainSeconds);
   RunControl::Mark("mystery-box");
+  Count("mysteryBox");
   co_await WaitUntil([&] { return shown(&gameManager::mysteryBoxNextBtn) || !gm; });
   if (!gm) co_return;
   co_await WaitForSeconds(0.2f);  // laid out where it shows
@@ -212,6 +264,7 @@ Routine AutoplayBot::TakePropOffer() {
   co_await Click(button("card/content/useProp"));
   if (failed_) co_return;
   RunControl::Mark("prop");
+  Count("prop");
   const std::int64_t giveUp = Engine::Get().frameCount() + kPropVideoFrames;
   co_await WaitUntil([&, giveUp] { return !scene::ActiveSelf(offer()) || Engine::Get().frameCount() > giveUp; });
   if (!scene::ActiveSelf(offer())) co_return;
@@ -260,8 +313,13 @@ Routine AutoplayBot::TakeReward() {
   if (!g) co_return;
   GameObject* triple = PanelChild(*g, kTriplePath);
   GameObject* collect = PanelChild(*g, kCollectPath);
-  // The triple button shows exactly when its ad is ready.
-  const bool takeTriple = triple && triple->activeInHierarchy() && AutoplayRun::Get().TakeTriple();
+  // A level the schedule decorates goes that way; otherwise the triple button shows
+  // exactly when its ad is ready.
+  GameObject* decorate = FindNamed(g->matchPanel.get(), "decorateBtn");
+  const bool decorating =
+      LaunchOptions::Current().autoplayAll && VisitsAt(SaveKeys().Level()).decorate && Usable(decorate);
+  const bool takeTriple =
+      !decorating && triple && triple->activeInHierarchy() && AutoplayRun::Get().TakeTriple();
 
   AutoplayRun::Level played;
   played.level = g->level;
@@ -270,20 +328,31 @@ Routine AutoplayBot::TakeReward() {
   played.percentage = g->percentage;
   for (const Ref<GameObject>& star : g->matchStars)
     if (scene::ActiveSelf(scene::Child(star.get(), 1))) ++played.starsLit;
-  played.reward = takeTriple ? "triple" : "single";
+  played.reward = decorating ? "decorate" : takeTriple ? "triple" : "single";
   Log::Info("autoplay: level " + std::to_string(played.level) + " matched " +
             std::to_string(static_cast<int>(played.percentage)) + " % with " + std::to_string(played.starsLit) +
             " stars; taking the " + played.reward + " reward");
   AutoplayRun::Get().Played(played);
 
   Ref<GameObject> collectRef = collect;
+  if (decorating) {
+    co_await Click(decorate);
+    Count("decorate");
+    // The pieces drop, the gallery takes its picture and the finishing pays the triple.
+    const std::int64_t giveUp = Engine::Get().frameCount() + 60 * 20;
+    co_await WaitWhile([this, giveUp] { return MatchPanelOpen(gm.get()) && Engine::Get().frameCount() < giveUp; });
+    if (MatchPanelOpen(gm.get())) Fail("the decorate button did not end the level");
+    co_return;
+  }
   if (takeTriple) {
+    Count("rewarded.triple");
     co_await Click(triple);
     // The video plays on real time with the game stopped; its answer comes after it.
     co_await WaitWhile(AdCovers);
     co_await WaitForSeconds(kRewardAnswerSeconds);
     if (!MatchPanelOpen(gm.get())) co_return;
     // The video did not pay out: the single reward, as a player would take it.
+    Count("rewarded.unpaid");
     played.reward = "single";
     AutoplayRun::Get().Played(played);
   }
@@ -291,6 +360,166 @@ Routine AutoplayBot::TakeReward() {
   co_await WaitForSeconds(kRewardAnswerSeconds);
   if (MatchPanelOpen(gm.get()))
     Fail("the collect button at \"" + std::string(kCollectPath) + "\" did not close the match panel");
+}
+
+Routine AutoplayBot::VisitPanels() {
+  const Visits v = VisitsAt(SaveKeys().Level());
+  if (v.upgrade && gm && Usable(gm->shopUpgradeBtn.get())) {
+    const std::int32_t bg = SaveKeys().Bg();
+    co_await ClickWhenFree(gm->shopUpgradeBtn.get());
+    co_await WaitForSecondsRealtime(0.3);
+    co_await WaitWhile([this] { return Blocked(); });  // the free upgrade's video
+    co_await WaitForSeconds(0.6f);                       // the new piece grows in
+    Count(SaveKeys().Bg() > bg ? "shop.upgrade" : "shop.upgradeUnpaid");
+  }
+  if (failed_ || !gm) co_return;
+  if (v.shop) co_await VisitPopup("shopBtn", &gameManager::objShopPanel, "shop.open");
+  if (failed_ || !gm) co_return;
+  if (v.wheel) co_await VisitPopup("turnTableBtn", &gameManager::objSpinPanel, "wheel.open");
+  if (failed_ || !gm) co_return;
+  if (v.album) co_await VisitPopup("albumBtn", &gameManager::objPhotoPanel, "album");
+  if (failed_ || !gm) co_return;
+  if (v.gallery) co_await VisitPopup("galleryBtn", &gameManager::galleryPanel, "gallery");
+  if (failed_ || !gm) co_return;
+  if (v.withdraw) {
+    GameObject* tixian = FindNamed(gm->menuPanel.get(), "btnTixian");
+    if (Usable(tixian)) {
+      co_await ClickWhenFree(tixian);
+      Count("redEnvelope.open");
+      co_await WaitForSecondsRealtime(0.3);
+      co_await WaitWhile([this] { return Blocked(); });  // answered in Update
+    }
+  }
+}
+
+Routine AutoplayBot::VisitPopup(const char* buttonName, Ref<GameObject> gameManager::*field, const char* feature) {
+  GameObject* opener = gm ? FindNamed(gm->menuPanel.get(), buttonName) : nullptr;
+  if (!Usable(opener)) co_return;  // hidden on this channel or behind another screen
+  co_await ClickWhenFree(opener);
+  co_await WaitForSeconds(kPopupSeconds);
+  auto panel = [this, field]() -> GameObject* { return gm ? ((*gm).*field).get() : nullptr; };
+  auto shown = [&] { return panel() && panel()->activeInHierarchy(); };
+  if (!shown()) {
+    Fail(std::string("the home button ") + buttonName + " did not open its panel");
+    co_return;
+  }
+  Count(feature);
+  const std::string what = feature;
+  if (what == "shop.open") {
+    const std::size_t cones = SaveKeys().UnlockedCones().size();
+    GameObject* cost = FindNamed(panel(), "costBtn");
+    if (Usable(cost)) {
+      co_await ClickWhenFree(cost);
+      co_await WaitForSeconds(2.5f);  // the highlight hops onto the prize
+      Count(SaveKeys().UnlockedCones().size() > cones ? "shop.cone" : "shop.coneRefused");
+    }
+    GameObject* earn = gm ? gm->objEarnGemBtn.get() : nullptr;
+    if (shown() && Usable(earn)) {
+      const double gems = SaveKeys().Gem();
+      co_await ClickWhenFree(earn);
+      co_await WaitForSecondsRealtime(0.3);
+      co_await WaitWhile([this] { return Blocked(); });
+      co_await WaitForSeconds(0.5f);
+      Count(SaveKeys().Gem() > gems ? "shop.earnGems" : "shop.earnGemsUnpaid");
+    }
+  } else if (what == "wheel.open") {
+    GameObject* star = FindNamed(panel(), "btnStar");
+    GameObject* video = FindNamed(panel(), "btnVideo");
+    GameObject* spin = gm && gm->star >= 3 && Usable(star) ? star : Usable(video) ? video : nullptr;
+    if (spin) {
+      Count(spin == star ? "wheel.starSpin" : "wheel.videoSpin");
+      co_await ClickWhenFree(spin);
+      co_await WaitForSecondsRealtime(0.3);
+      co_await WaitWhile([this] { return Blocked(); });
+      auto prize = [&]() -> GameObject* {
+        Transform* t = panel() ? panel()->transform().Find("rewardPanel/prizeCard/take") : nullptr;
+        return t ? &t->gameObject() : nullptr;
+      };
+      const std::int64_t giveUp = Engine::Get().frameCount() + static_cast<std::int64_t>(kSpinSeconds * 60);
+      co_await WaitUntil([&, giveUp] { return Usable(prize()) || Engine::Get().frameCount() > giveUp || !gm; });
+      if (Usable(prize())) {
+        co_await WaitForSeconds(0.5f);  // the card has popped in
+        co_await ClickWhenFree(prize());
+        Count("wheel.prize");
+        co_await WaitForSeconds(0.3f);
+      }
+    }
+  } else {
+    co_await WaitForSeconds(0.8f);  // looked at
+  }
+  if (failed_ || !shown()) co_return;
+  Transform* close = panel()->transform().Find("card/close");
+  if (!close || !Usable(&close->gameObject())) {
+    Fail(std::string("the panel of ") + buttonName + " has no close button to press");
+    co_return;
+  }
+  co_await ClickWhenFree(&close->gameObject());
+  co_await WaitForSeconds(kPopupSeconds);
+  if (shown()) Fail(std::string("the close button did not close the panel of ") + buttonName);
+}
+
+Routine AutoplayBot::ClickWhenFree(GameObject* button) {
+  Ref<GameObject> target = button;
+  co_await WaitWhile([this] { return Blocked(); });
+  if (!target) co_return;
+  co_await Click(target.get());
+}
+
+bool AutoplayBot::Blocked() const { return AdCovers() || EnvelopeUp() || envelopeHeld_; }
+
+bool AutoplayBot::EnvelopeUp() const {
+  const GameObject* host = envelopeHost_.get();
+  const auto* uis = host ? host->GetComponent<HongbaoStarter::HongbaoUIs>() : nullptr;
+  return uis && uis->isShowingAny();
+}
+
+// The windows take every press while up, so the routines wait and this answers them: the
+// new-user envelope is claimed (which opens the withdrawal window), a withdrawal is asked
+// for once (it answers that the balance is short), and the window is closed.
+void AutoplayBot::TendRedEnvelope() {
+  using namespace HongbaoStarter;
+  if (!envelopeHost_ && Engine::Get().frameCount() % 10 == 0) {
+    for (GameObject* root : Engine::Get().roots())
+      if (root && root->GetComponent<HongbaoUIs>() && root->activeInHierarchy()) envelopeHost_ = root;
+  }
+  if (envelopeHeld_) {
+    PointerUp();
+    envelopeHeld_ = false;
+    envelopeSeconds_ = 0;
+    if (pressingWithdraw_) withdrew_ = true;
+    return;
+  }
+  GameObject* host = envelopeHost_.get();
+  const auto* uis = host ? host->GetComponent<HongbaoUIs>() : nullptr;
+  GameObject* button = nullptr;
+  const char* feature = nullptr;
+  bool withdraw = false;
+  const std::size_t windows = uis ? uis->uis.size() : 0;
+  for (std::size_t i = 0; i < windows; ++i) {
+    HongbaoUI* window = uis->uis[i].get();
+    if (!window || !window->gameObject()->activeInHierarchy()) continue;
+    if (auto* envelope = dynamic_cast<HongbaoWin*>(window)) {
+      button = envelope->btnClaim ? envelope->btnClaim->gameObject() : nullptr;
+      feature = "redEnvelope.claim";
+    } else if (auto* balance = dynamic_cast<TixianWin*>(window)) {
+      withdraw = !withdrew_;
+      Button* b = withdraw ? balance->btnTixian.get() : balance->btnClose.get();
+      button = b ? b->gameObject() : nullptr;
+      feature = withdraw ? "redEnvelope.withdraw" : "redEnvelope.close";
+    }
+    break;
+  }
+  if (!feature) {
+    envelopeSeconds_ = 0;
+    withdrew_ = false;
+    return;
+  }
+  envelopeSeconds_ += Time::unscaledDeltaTime();
+  if (envelopeSeconds_ < kEnvelopeSeconds || !Usable(button)) return;
+  Log::Info(std::string("autoplay: red envelope: ") + feature);
+  pressingWithdraw_ = withdraw;
+  envelopeHeld_ = PointerDown(button);
+  if (envelopeHeld_) Count(feature);
 }
 
 Routine AutoplayBot::Click(GameObject* button) {

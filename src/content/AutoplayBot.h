@@ -10,6 +10,13 @@
 // made from) and never released before its target is met; the last one is held until the
 // machine finishes. Where the level asks for a mix (its hint to hold two buttons is
 // shown) the first two scored taps pour together for their joint share.
+//
+// With --autoplay-all, between levels it uses the rest of the game now and then, by the stored level's number,
+// so a long run goes through all of it: the shop (a cone when the gems allow, the free
+// gems' video, the shop upgrade), the wheel (a spin for stars or the free video, the prize
+// taken), the album and the gallery, and the match card's decorate button. Red-envelope
+// windows are answered as a player would: the envelope claimed, a withdrawal tried, the
+// window closed. Each use is counted in the run's record (AutoplayRun::Count).
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -44,6 +51,16 @@ class AutoplayBot final : public Component {
   static constexpr int kPressFrames = 3;
   // Real seconds an ad card is looked at before its close button is pressed.
   static constexpr float kAdCardSeconds = 0.8f;
+  // Real seconds a red-envelope window is looked at before its button is pressed.
+  static constexpr float kEnvelopeSeconds = 0.8f;
+
+  // What the bot does on the home screen and the match card of stored level `level`
+  // (the schedule that spreads the game's parts over a run).
+  struct Visits {
+    bool shop = false, upgrade = false, wheel = false, album = false, gallery = false, withdraw = false,
+         decorate = false;
+  };
+  static Visits VisitsAt(int level);
 
   // One step of the pour: taps held together (the second -1 when alone), released once
   // each has its target and the machine has turned `untilRevolutions`.
@@ -75,6 +92,17 @@ class AutoplayBot final : public Component {
   // is offered): its video, or the way past it should the video not pay.
   Routine TakePropOffer();
   Routine Click(GameObject* button);
+  // The home screen's visits of this level (VisitsAt).
+  Routine VisitPanels();
+  // Opens a popup with its home button, uses it (the shop: a cone and the free gems; the
+  // wheel: a spin and its prize; others: a look) and closes it at its close button.
+  Routine VisitPopup(const char* buttonName, Ref<GameObject> gameManager::*panel, const char* feature);
+  Routine ClickWhenFree(GameObject* button);
+  // An ad or a red-envelope window is over the game: the routines wait for it to go.
+  bool Blocked() const;
+  // Answers a red-envelope window that is up (on real time, like the ad cards).
+  void TendRedEnvelope();
+  bool EnvelopeUp() const;
 
   bool Ready() const;
   CreamDispenser* Dispenser() const;
@@ -103,6 +131,11 @@ class AutoplayBot final : public Component {
   bool failed_ = false;
   float adSeconds_ = 0;
   bool closingAd_ = false;
+  float envelopeSeconds_ = 0;
+  bool envelopeHeld_ = false;
+  bool withdrew_ = false;       // the withdrawal window up now was asked to pay out
+  bool pressingWithdraw_ = false;
+  Ref<GameObject> envelopeHost_;
 };
 
 }  // namespace ss

@@ -1,6 +1,10 @@
 #include "content/AutoplayRun.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "flow/StoredProgress.h"
+#include "persistence/SaveKeys.h"
 #include "platform/app/RunReport.h"
 
 namespace ss {
@@ -32,8 +36,28 @@ void AutoplayRun::SceneLoaded(std::int64_t frame) {
     l.frames = frame - loadedAt_;
     levels_.push_back(std::move(l));
     pending_.reset();
+    if (done()) RecordFinal();
   }
   loadedAt_ = frame;
+}
+
+void AutoplayRun::RecordFinal() {
+  SaveKeys keys;
+  std::vector<std::int32_t> cones = keys.UnlockedCones();
+  std::sort(cones.begin(), cones.end());
+  cones.erase(std::unique(cones.begin(), cones.end()), cones.end());
+  int archived = 0;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(keys.ArchiveRoot(), ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_directory(ec)) ++archived;
+  final_ = {{"level", keys.Level()},
+            {"money", keys.Money()},
+            {"gems", keys.Gem()},
+            {"stars", keys.Star()},
+            {"unlockedCones", cones},
+            {"equippedCone", keys.EquippedCone()},
+            {"galleryEntries", keys.GalleryEntryCount()},
+            {"archiveFolders", archived}};
 }
 
 void AutoplayRun::Played(Level level) { pending_ = std::move(level); }
@@ -55,7 +79,12 @@ nlohmann::json AutoplayRun::ToJson() const {
                       {"frames", l.frames},
                       {"storedLevel", l.storedLevel}});
   }
-  return {{"levelsAsked", asked_}, {"levelsPlayed", levels_.size()}, {"levels", std::move(levels)}};
+  nlohmann::json out = {{"levelsAsked", asked_},
+                        {"levelsPlayed", levels_.size()},
+                        {"levels", std::move(levels)},
+                        {"features", features_}};
+  if (!final_.is_null()) out["final"] = final_;
+  return out;
 }
 
 }  // namespace ss

@@ -3,6 +3,7 @@
 // the bot of each level is new and this, one per process, keeps what they played. It
 // writes the --report section "autoplay" and says when the run has played its levels.
 #include <cstdint>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -43,15 +44,26 @@ class AutoplayRun {
   // every other one.
   bool TakeTriple();
 
+  // The bot used a part of the game (opened the shop, bought a cone, spun the wheel ...):
+  // counted under `feature`, so a soak can tell what it exercised.
+  void Count(const std::string& feature) { ++features_[feature]; }
+  const std::map<std::string, int>& features() const { return features_; }
+
   const std::vector<Level>& levels() const { return levels_; }
   nlohmann::json ToJson() const;
 
  private:
+  void RecordFinal();
+
   int asked_ = 0;
   std::int64_t loadedAt_ = 0;
   std::optional<Level> pending_;
   std::vector<Level> levels_;
   int tripleOffers_ = 0;
+  std::map<std::string, int> features_;
+  // As stored once the run has played its levels (the unlocked cones, the gallery's
+  // entries, the archive's folders), for a check against what is on disk afterwards.
+  nlohmann::json final_;
 };
 
 }  // namespace ss

@@ -98,6 +98,19 @@ void Describe(CLI::App& app, LaunchOptions& o, std::vector<std::string>& shots) 
   app.add_option("--report", o.reportFile, "JSON summary of the run");
   app.add_option("--scene", o.scene, "Scene to open instead of \"game\"");
   app.add_flag("--dev-panels", o.devPanels, "Open the developers' colour-tuning panel at start");
+  app.add_flag("--autoplay-all", o.autoplayAll,
+               "Autoplay: also use the shop, wheel, album, gallery, decorations and withdrawal window now and then");
+  app.add_flag("--null-device", o.nullDevice,
+               "Headless: render on the null device (counts resources, draws no pictures), even with a GPU");
+  app.add_option("--sample-every", o.sampleEvery,
+                 "Autoplay: every N levels sample memory, open files and live objects, textures and buffers "
+                 "(into the report's \"samples\", and --samples)")
+      ->check(NumberCheck(true))
+      ->check(CLI::Range(0, 1000000));
+  app.add_option("--samples", o.samplesFile, "File the --sample-every samples are written to, one JSON line each");
+  app.add_flag("--print-progress", o.printProgress,
+               "Print the progress saved in the data directory (level, currencies, cones, archive, gallery) as "
+               "JSON and exit");
   app.add_option("--ack-fd", o.ackFd,
                  "Write a line to file descriptor N (3 or above, open for writing) after every save the store has "
                  "made durable, with the progress saved (docs/saves.md)")
@@ -125,6 +138,8 @@ std::string CheckParsed(const CLI::App& app, LaunchOptions& o, const std::vector
   if (given("--ack-fd")) {
     if (std::string why = CheckWritableFd("--ack-fd", o.ackFd); !why.empty()) return why;
   }
+  if (given("--samples") && o.sampleEvery <= 0)
+    return "--samples " + o.samplesFile + ": give --sample-every N too (how many levels apart the samples are)";
   const std::optional<std::int64_t> limit = o.frameLimit();
   for (const std::string& raw : shots) {
     FrameShot shot;

@@ -44,6 +44,20 @@ struct LaunchOptions {
   // The developers' panels (colour tuning) open at start; players reach them only
   // through the hidden ten-tap button.
   bool devPanels = false;
+  // Soak runs: every this many autoplayed levels (0: never) the live counts and the
+  // process's memory and open files are sampled, into the report's "samples" and, when
+  // given, one JSON line each in samplesFile.
+  int sampleEvery = 0;
+  std::string samplesFile;
+  // Prints the progress saved in the data directory (read with the game's stores) as JSON
+  // and ends, without opening a scene.
+  bool printProgress = false;
+  // Headless on the null device even where a GPU context could be had: nothing is drawn
+  // (no pictures), resources are still made and counted.
+  bool nullDevice = false;
+  // Autoplay goes through the rest of the game too (shop, wheel, album, gallery,
+  // decorations, the withdrawal window) by the level's number, for soak runs.
+  bool autoplayAll = false;
   // --ack-fd: a descriptor that gets one line per durable save (app/AckChannel.h); -1: none.
   int ackFd = -1;
 

@@ -72,6 +72,12 @@ class GfxDevice {
   const FrameStats& lastFrame() const { return last_; }
   // Bytes of buffers, pictures and render targets the device holds now.
   const GpuMemory& memory() const { return memory_; }
+  // How many of each resource are alive now (a target's colour picture counts as a
+  // texture), so a long run can tell a leak from a steady state.
+  struct LiveCounts {
+    std::size_t buffers = 0, textures = 0, shaders = 0, pipelines = 0, targets = 0;
+  };
+  virtual LiveCounts liveCounts() const = 0;
 
   // Context loss (a browser tab losing WebGL, a phone pausing the app): ContextLost
   // forgets every GL object without deleting it; RestoreContext re-creates every live

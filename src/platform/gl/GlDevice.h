@@ -50,6 +50,10 @@ class GlDevice final : public GfxDevice {
   void EndPass() override;
   bool ReadPixels(TargetHandle target, int x, int y, int width, int height, std::uint8_t* out) override;
 
+  LiveCounts liveCounts() const override {
+    return {buffers_.liveCount(), textures_.liveCount(), shaders_.liveCount(), pipelines_.liveCount(),
+            targets_.liveCount()};
+  }
   void ContextLost() override;
   bool RestoreContext() override;
 
