@@ -12,7 +12,10 @@ void CreamParticle::Start() {
 }
 
 void CreamParticle::Update() {
-  if (!_fall) return;
+  if (!_fall) {
+    StopUpdates();  // a copy of a resting drop
+    return;
+  }
   float dt = Time::deltaTime();
   CreamDispenser* d = dispenser.get();
   if (followDispenser && d && d->allowRotation) {
@@ -33,6 +36,9 @@ void CreamParticle::Update() {
     StartCoroutine(ReleaseTapAtEndOfFrame());
   }
   if (maxDistance < 0) _fall = false;
+  // Resting is for good: the drop leaves the update walk, so the thousands resting in the
+  // cone cost the frame nothing while their positions stay readable.
+  if (!_fall) StopUpdates();
 }
 
 Routine CreamParticle::ReleaseTapAtEndOfFrame() {

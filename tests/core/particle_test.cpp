@@ -89,6 +89,33 @@ TEST_F(ParticleTest, WithoutALandingDistanceItMovesOnceAndKeepsTheTapStill) {
   EXPECT_FALSE(dispenser->allowRotation);
 }
 
+// A resting drop leaves the frame's update walk, so a cone full of cream costs the frame
+// only its falling drops; the strand still reads where each one rests.
+TEST_F(ParticleTest, RestingDropsLeaveTheUpdateWalk) {
+  const std::size_t walked = engine.updateWalkLength();
+  std::vector<CreamParticle*> drops;
+  for (int i = 0; i < 40; ++i) drops.push_back(Drop({static_cast<float>(i), 3, 0}, 10, 1, 0.5f + 0.1f * static_cast<float>(i % 4)));
+  CreamParticle* unset = Drop({0, 3, 0}, 10, 1, -1);
+  EXPECT_EQ(engine.updateWalkLength(), walked + 41);
+  engine.tick(0.02f);
+  EXPECT_EQ(engine.updateWalkLength(), walked + 40) << "a drop without a landing distance rests at once";
+  for (int f = 0; f < 10; ++f) engine.tick(0.02f);
+  EXPECT_EQ(engine.updateWalkLength(), walked);
+  for (int i = 0; i < 40; ++i) {
+    EXPECT_FALSE(drops[static_cast<std::size_t>(i)]->falling());
+    EXPECT_FLOAT_EQ(drops[static_cast<std::size_t>(i)]->transform().position().y, 3.0f - (0.5f + 0.1f * static_cast<float>(i % 4)));
+  }
+  EXPECT_FALSE(unset->falling());
+  // A copy of a resting drop rests too and leaves the walk after one look.
+  GameObject* copy = Instantiate(drops[0]->gameObject());
+  EXPECT_EQ(engine.updateWalkLength(), walked + 1);
+  const Vector3 at = copy->transform().position();
+  engine.tick(0.02f);
+  engine.tick(0.02f);
+  EXPECT_EQ(engine.updateWalkLength(), walked);
+  EXPECT_EQ(copy->transform().position(), at);
+}
+
 TEST_F(ParticleTest, FollowsTheTapLessTheFurtherItHasFallen) {
   dispenser->allowRotation = true;
   dispenser->armRadius = 1;

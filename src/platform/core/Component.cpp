@@ -7,6 +7,13 @@
 
 namespace ss {
 
+namespace detail {
+std::uint32_t NextComponentTypeId() {
+  static std::uint32_t last = 0;  // types get their ids on the main thread
+  return ++last;
+}
+}  // namespace detail
+
 Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
 
 Component::~Component() = default;
@@ -22,6 +29,7 @@ void Component::SetEnabled(bool on) {
   if (!owner_ || !owner_->activeInHierarchy() || destroyed_) return;
   if (on && !enabledCalled_) {
     enabledCalled_ = true;
+    owner_->engine_->QueueStart(this);
     Guarded("OnEnable", this, [this] { OnEnable(); });
   } else if (!on && enabledCalled_) {
     enabledCalled_ = false;
@@ -46,6 +54,10 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
     return {};
   }
   return Engine::Get().StartRoutine(this, std::move(routine));
+}
+
+void Component::StopUpdates() {
+  if (owner_) owner_->engine_->UnlistUpdate(this);
 }
 
 void Component::StopCoroutine(const RoutineHandle& handle) { Engine::Get().StopRoutine(handle); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <functional>
+#include <typeinfo>
 
 #include "platform/core/CallbackGuard.h"
 #include "platform/core/Scene.h"
@@ -73,8 +74,8 @@ void Engine::tick(float rawDt) {
 
   // 5. Update; components added during the walk wait for their Start next frame
   phase_ = 5;
-  for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-    Component* c = components_[i];
+  for (std::size_t i = 0, n = updates_.size(); i < n; ++i) {
+    Component* c = updates_[i];
     if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->owner_->activeInHierarchy_)
       Guarded("Update", c, [c] { c->Update(); });
   }
@@ -89,8 +90,8 @@ void Engine::tick(float rawDt) {
 
   // 8. LateUpdate, then trigger contacts
   phase_ = 8;
-  for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-    Component* c = components_[i];
+  for (std::size_t i = 0, n = lateUpdates_.size(); i < n; ++i) {
+    Component* c = lateUpdates_[i];
     if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->owner_->activeInHierarchy_)
       Guarded("LateUpdate", c, [c] { c->LateUpdate(); });
   }
@@ -108,6 +109,8 @@ void Engine::tick(float rawDt) {
   phase_ = 11;
   ProcessDestroyQueue();
   CompactRoutines();
+  // Drops that came to rest leave slots behind: dropped once they are a quarter of the walk.
+  if (removedWalkSlots_ > 32 && removedWalkSlots_ * 4 > updates_.size() + lateUpdates_.size()) CompactWalks();
   if (sceneRequested_) DoSceneLoad();
   RunModules(&EngineModule::OnFrameEnd, "OnFrameEnd");
 }
@@ -140,24 +143,27 @@ void Engine::AddModule(std::unique_ptr<EngineModule> module) {
 
 void Engine::RunStarts() {
   if (pendingStart_.empty()) return;
-  // Components added by a Start wait for the next frame. The three lists trade storage, so
+  // Components queued by a Start wait for the next frame. A component that is hidden or
+  // disabled leaves the queue and comes back when it is enabled and active again, so
+  // hidden panels cost the pass nothing frame after frame. The two lists trade storage, so
   // once their capacities have settled a pass allocates nothing.
   startBatch_.clear();
   startBatch_.swap(pendingStart_);
-  startWaiting_.clear();
   for (auto& ref : startBatch_) {
     Component* c = ref.get();
-    if (!c || c->destroyed_ || c->started_) continue;
-    if (!c->enabled_ || !c->owner_->activeInHierarchy_) {
-      startWaiting_.push_back(ref);  // starts once it is active and enabled
-      continue;
-    }
+    if (!c) continue;
+    c->startQueued_ = false;
+    if (c->destroyed_ || c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
     c->started_ = true;
     Guarded("Start", c, [c] { c->Start(); });
   }
-  startWaiting_.insert(startWaiting_.end(), pendingStart_.begin(), pendingStart_.end());
-  pendingStart_.swap(startWaiting_);
   startBatch_.clear();
+}
+
+void Engine::QueueStart(Component* c) {
+  if (c->started_ || c->startQueued_ || c->destroyed_) return;
+  c->startQueued_ = true;
+  pendingStart_.push_back(c);
 }
 
 void Engine::AddTimer(Component* owner, std::function<void()> fn, float delay, float period, bool repeating) {
@@ -339,6 +345,15 @@ std::size_t Engine::routineCount() const {
 
 std::size_t Engine::componentCount() const { return components_.size() - removedComponents_; }
 
+std::size_t Engine::updateWalkLength() const {
+  return static_cast<std::size_t>(std::count_if(updates_.begin(), updates_.end(), [](Component* c) { return c; }));
+}
+
+std::size_t Engine::lateUpdateWalkLength() const {
+  return static_cast<std::size_t>(
+      std::count_if(lateUpdates_.begin(), lateUpdates_.end(), [](Component* c) { return c; }));
+}
+
 // ---- objects -------------------------------------------------------------
 
 void Engine::Register(GameObject* obj, std::unique_ptr<GameObject> owned) {
@@ -357,9 +372,37 @@ void Engine::SetRoot(GameObject* obj, bool isRoot) {
 }
 
 void Engine::RegisterComponent(Component* c) {
+  c->typeId_ = c->componentTypeId();
+#ifndef NDEBUG
+  {
+    // A class without its own SS_COMPONENT would share its base's id and fool the lookups.
+    static std::vector<const std::type_info*> typeOfId;
+    if (c->typeId_ >= typeOfId.size()) typeOfId.resize(c->typeId_ + 1, nullptr);
+    const std::type_info*& known = typeOfId[c->typeId_];
+    if (!known) known = &typeid(*c);
+    assert(*known == typeid(*c) && "a component class lacks SS_COMPONENT");
+  }
+#endif
   c->listIndex_ = components_.size();
   components_.push_back(c);
-  pendingStart_.push_back(c);
+  const std::uint8_t hooks = c->frameHooks();
+  if (hooks & kUpdateHook) {
+    c->updateIndex_ = updates_.size();
+    updates_.push_back(c);
+  }
+  if (hooks & kLateUpdateHook) {
+    c->lateIndex_ = lateUpdates_.size();
+    lateUpdates_.push_back(c);
+  }
+  QueueStart(c);
+}
+
+void Engine::UnlistUpdate(Component* c) {
+  if (c->updateIndex_ < updates_.size() && updates_[c->updateIndex_] == c) {
+    updates_[c->updateIndex_] = nullptr;
+    ++removedWalkSlots_;
+  }
+  c->updateIndex_ = Component::kUnlisted;
 }
 
 void Engine::UnlistComponent(Component* c) {
@@ -367,12 +410,27 @@ void Engine::UnlistComponent(Component* c) {
     components_[c->listIndex_] = nullptr;
     ++removedComponents_;
   }
+  UnlistUpdate(c);
+  if (c->lateIndex_ < lateUpdates_.size() && lateUpdates_[c->lateIndex_] == c) {
+    lateUpdates_[c->lateIndex_] = nullptr;
+    ++removedWalkSlots_;
+  }
+  c->lateIndex_ = Component::kUnlisted;
 }
 
 void Engine::CompactComponents() {
   std::erase(components_, nullptr);
   for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->listIndex_ = i;
   removedComponents_ = 0;
+  CompactWalks();
+}
+
+void Engine::CompactWalks() {
+  std::erase(updates_, nullptr);
+  for (std::size_t i = 0; i < updates_.size(); ++i) updates_[i]->updateIndex_ = i;
+  std::erase(lateUpdates_, nullptr);
+  for (std::size_t i = 0; i < lateUpdates_.size(); ++i) lateUpdates_[i]->lateIndex_ = i;
+  removedWalkSlots_ = 0;
 }
 
 void Engine::Destroy(GameObject* obj) {

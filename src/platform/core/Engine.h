@@ -140,6 +140,10 @@ class Engine {
 
   // Counters for reports and tests.
   std::size_t componentCount() const;
+  // Components the Update and LateUpdate walks visit: those whose types have the hook
+  // (and, for Update, that have not stopped their updates).
+  std::size_t updateWalkLength() const;
+  std::size_t lateUpdateWalkLength() const;
   // Bumped whenever objects or components are added, removed, activated, deactivated,
   // enabled, disabled or given another parent: caches of the tree (the UI's hit list)
   // compare it to know they are stale, even within a frame.
@@ -154,7 +158,11 @@ class Engine {
   void Register(GameObject* obj, std::unique_ptr<GameObject> owned);
   void RegisterComponent(Component* c);
   void UnlistComponent(Component* c);
+  // Takes a component out of the Update walk (StopUpdates, removal).
+  void UnlistUpdate(Component* c);
   void CompactComponents();
+  // Drops the emptied slots of the Update and LateUpdate walks, never during a walk.
+  void CompactWalks();
   void SetRoot(GameObject* obj, bool isRoot);
   void Remove(GameObject* obj);
   void RemoveComponent(Component* c);
@@ -163,6 +171,8 @@ class Engine {
   void Unlink(GameObject* obj);
   void ProcessDestroyQueue();
   void RunStarts();
+  // Queues a component for its Start at the next start pass (once; not when started).
+  void QueueStart(Component* c);
   void RunTimers();
   void ResumeRoutines(bool endOfFrame);
   void Resume(RoutineState& s);
@@ -183,10 +193,15 @@ class Engine {
   std::vector<GameObject*> roots_;
   std::vector<Component*> components_;  // creation order; null where removed
   std::size_t removedComponents_ = 0;
+  // The components whose types have Update / LateUpdate, in creation order; null where
+  // removed. Components without the hook are never walked for it.
+  std::vector<Component*> updates_, lateUpdates_;
+  std::size_t removedWalkSlots_ = 0;
+  // Components to start: each new one, and any not started yet when it becomes enabled
+  // and active (a hidden one leaves the queue until then).
   std::vector<Ref<Component>> pendingStart_;
-  // The start pass's working lists, kept so their storage is reused: hidden components wait
-  // in pendingStart_ frame after frame, and a pass must not allocate for them each time.
-  std::vector<Ref<Component>> startBatch_, startWaiting_;
+  // The start pass's working list, kept so its storage is reused.
+  std::vector<Ref<Component>> startBatch_;
   std::vector<Ref<GameObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
   std::vector<TimerEntry> timers_;

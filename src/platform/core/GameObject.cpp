@@ -84,6 +84,7 @@ void GameObject::PropagateActive(bool parentActive) {
       }
       if (c->enabled_ && !c->enabledCalled_ && activeInHierarchy_) {
         c->enabledCalled_ = true;
+        engine_->QueueStart(c);
         Guarded("OnEnable", c, [c] { c->OnEnable(); });
       }
     }
@@ -130,6 +131,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Guarded("Awake", c, [c] { c->Awake(); });
     if (c->enabled_ && !c->enabledCalled_ && activeInHierarchy_ && !c->destroyed_) {
       c->enabledCalled_ = true;
+      engine_->QueueStart(c);
       Guarded("OnEnable", c, [c] { c->OnEnable(); });
     }
   }

@@ -14,6 +14,34 @@ namespace ss {
 
 class Engine;
 
+namespace detail {
+// For a base class or interface T: whether each concrete component type is a T, worked out
+// by one cast the first time a component of that type is asked, by type id.
+template <class T>
+bool TypeIsA(const Component* c) {
+  static std::vector<std::uint8_t> known;  // by type id: 0 not asked yet, 1 is a T, 2 is not
+  const std::uint32_t id = c->typeId();
+  if (id >= known.size()) known.resize(id + 1, 0);
+  if (known[id] == 0) known[id] = dynamic_cast<const T*>(c) ? 1 : 2;
+  return known[id] == 1;
+}
+}  // namespace detail
+
+// The component as a T, or null: a final component type is told by its id alone, a base
+// class or interface by its type's cached answer, so lookups cast only what they return.
+template <class T>
+T* ComponentAs(Component* c) {
+  if constexpr (std::is_same_v<T, Component>) {
+    return c;
+  } else if constexpr (std::is_base_of_v<Component, T> && std::is_final_v<T>) {
+    return c->typeId() == ComponentTypeId<std::remove_cv_t<T>>() ? static_cast<T*>(c) : nullptr;
+  } else if constexpr (std::is_base_of_v<Component, T>) {
+    return detail::TypeIsA<T>(c) ? static_cast<T*>(c) : nullptr;
+  } else {
+    return detail::TypeIsA<T>(c) ? dynamic_cast<T*>(c) : nullptr;
+  }
+}
+
 class GameObject final : public Object {
  public:
   // Creates an active object in the current engine's scene (under `parent` if given,
@@ -53,14 +81,14 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t) return t;
+      if (T* t = ComponentAs<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t) out.push_back(t);
+      if (T* t = ComponentAs<T>(c.get())) out.push_back(t);
     return out;
   }
   // Depth-first, this object first; inactive objects only when asked.
@@ -110,7 +138,7 @@ class GameObject final : public Object {
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t) out.push_back(t);
+      if (T* t = ComponentAs<T>(c.get())) out.push_back(t);
     for (auto* child : transform_.children()) child->gameObject().template CollectInChildren<T>(out, includeInactive);
   }
   // Recomputes activeInHierarchy below a change and runs Awake / OnEnable / OnDisable.

@@ -3,10 +3,7 @@
 namespace ss {
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  std::uint32_t generation = 1;
-};
+using Slot = detail::RegistrySlot;
 
 struct Registry {
   std::vector<Slot> slots{1};  // slot 0 is never used
@@ -40,13 +37,6 @@ Object::Object(const Object&) {
 
 Object::~Object() { ObjectRegistry::Release(id_); }
 
-Object* ObjectRegistry::Resolve(ObjectId id) {
-  auto& r = R();
-  if (id.index == 0 || id.index >= r.slots.size()) return nullptr;
-  const Slot& s = r.slots[id.index];
-  return s.generation == id.generation ? s.object : nullptr;
-}
-
 ObjectId ObjectRegistry::Reserve() {
   auto& r = R();
   std::uint32_t index;
@@ -56,6 +46,8 @@ ObjectId ObjectRegistry::Reserve() {
   } else {
     index = static_cast<std::uint32_t>(r.slots.size());
     r.slots.emplace_back();
+    detail::gRegistrySlots = r.slots.data();
+    detail::gRegistrySlotCount = r.slots.size();
   }
   ++r.live;
   return {index, r.slots[index].generation};

@@ -33,10 +33,25 @@ class Object {
   ObjectId id_;
 };
 
+namespace detail {
+struct RegistrySlot {
+  Object* object = nullptr;
+  std::uint32_t generation = 1;
+};
+// The registry's slots as last grown, read by the inline Resolve: every Ref::get goes
+// through it, many times a frame.
+inline RegistrySlot* gRegistrySlots = nullptr;
+inline std::size_t gRegistrySlotCount = 0;
+}  // namespace detail
+
 // Slot map from ids to live objects.
 class ObjectRegistry {
  public:
-  static Object* Resolve(ObjectId id);
+  static Object* Resolve(ObjectId id) {
+    if (id.index == 0 || id.index >= detail::gRegistrySlotCount) return nullptr;
+    const detail::RegistrySlot& s = detail::gRegistrySlots[id.index];
+    return s.generation == id.generation ? s.object : nullptr;
+  }
   static ObjectId Allocate(Object* object);
   static void Release(ObjectId id);
   static std::size_t LiveCount();

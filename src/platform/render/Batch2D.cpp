@@ -99,6 +99,31 @@ void Batch2D::Submit(const UiQuad& q) {
     v.slot = static_cast<float>(slot);
     v.border = q.border;
   }
+  if (recording_) RecordLast(1, q.texture, q.target);
+}
+
+void Batch2D::RecordLast(std::size_t quads, const TexturePtr& texture, const RenderTargetPtr& target) {
+  UiDrawList& list = *recording_;
+  list.vertices.insert(list.vertices.end(), vertices_.end() - static_cast<std::ptrdiff_t>(quads * 4), vertices_.end());
+  // A run holds quads of one texture in one slot (a draw of its own starts with slot 0).
+  const float slot = list.vertices.back().slot;
+  if (list.runs.empty() || list.runs.back().texture != texture || list.runs.back().target != target ||
+      list.runs.back().slot != slot)
+    list.runs.push_back({texture, target, 0, slot});
+  list.runs.back().quads += static_cast<std::uint32_t>(quads);
+}
+
+void Batch2D::Replay(UiDrawList& list) {
+  UiVertex* next = list.vertices.data();
+  for (UiDrawList::Run& run : list.runs) {
+    const float slot = SubmitVerticesInSlot(next, run.quads, run.texture, run.target, run.slot);
+    if (slot != run.slot) {
+      // Kept with the slot it got, so the next frame's replay copies them as they are.
+      for (UiVertex* v = next; v != next + run.quads * 4; ++v) v->slot = slot;
+      run.slot = slot;
+    }
+    next += run.quads * 4;
+  }
 }
 
 }  // namespace ss
@@ -107,14 +132,22 @@ namespace ss {
 
 void Batch2D::SubmitVertices(const UiVertex* quads, std::size_t quadCount, const TexturePtr& texture,
                              const RenderTargetPtr& target) {
-  if (!quads || quadCount == 0) return;
+  SubmitVerticesInSlot(quads, quadCount, texture, target, -1);
+}
+
+float Batch2D::SubmitVerticesInSlot(const UiVertex* quads, std::size_t quadCount, const TexturePtr& texture,
+                                    const RenderTargetPtr& target, float given) {
+  if (!quads || quadCount == 0) return given;
   int slot = kNoTextureSlot;
   Command& command = CommandFor(texture, target, slot);
   command.indexCount += static_cast<std::uint32_t>(quadCount * 6);
-  for (std::size_t i = 0; i < quadCount * 4; ++i) {
-    UiVertex& v = vertices_.emplace_back(quads[i]);
-    v.slot = static_cast<float>(slot);
-  }
+  const std::size_t first = vertices_.size();
+  vertices_.insert(vertices_.end(), quads, quads + quadCount * 4);
+  const float slotValue = static_cast<float>(slot);
+  if (slotValue != given)
+    for (std::size_t i = first; i < vertices_.size(); ++i) vertices_[i].slot = slotValue;
+  if (recording_) RecordLast(quadCount, texture, target);
+  return slotValue;
 }
 
 }  // namespace ss

@@ -43,6 +43,24 @@ struct UiVertex {
   float slot, border;
 };
 
+// The quads one UI graphic submitted, kept so a frame in which nothing it depends on
+// changed hands the same quads to the batch again instead of building them anew.
+// Vertices keep everything but their texture slot, which the batch gives on replay.
+struct UiDrawList {
+  struct Run {
+    TexturePtr texture;
+    RenderTargetPtr target;
+    std::uint32_t quads = 0;
+    float slot = -1;  // the texture slot the vertices hold
+  };
+  std::vector<UiVertex> vertices;
+  std::vector<Run> runs;
+  void clear() {
+    vertices.clear();
+    runs.clear();
+  }
+};
+
 class Batch2D {
  public:
   static constexpr int kNoTextureSlot = 4;
@@ -66,6 +84,14 @@ class Batch2D {
   // rectangle cannot describe (pie fills); the batch sets each vertex's texture slot.
   void SubmitVertices(const UiVertex* quads, std::size_t quadCount, const TexturePtr& texture,
                       const RenderTargetPtr& target);
+  // The same for vertices that already hold `slot`: returns the slot they were given.
+  float SubmitVerticesInSlot(const UiVertex* quads, std::size_t quadCount, const TexturePtr& texture,
+                             const RenderTargetPtr& target, float slot);
+  // While a list is given, every quad submitted is also appended to it (null stops).
+  void Record(UiDrawList* list) { recording_ = list; }
+  // Submits the quads of a recorded list, as they were recorded. A run whose texture
+  // lands in another slot than last time has its vertices' slot updated in the list.
+  void Replay(UiDrawList& list);
   // Changing either starts a new draw.
   void SetProjection(const Matrix4x4& projection);
   void SetScissor(Rect canvasPixels);
@@ -80,6 +106,9 @@ class Batch2D {
 
  private:
   Command& CommandFor(const TexturePtr& texture, const RenderTargetPtr& target, int& slot);
+  // Appends the last `quads` quads of the batch to the list being recorded.
+  void RecordLast(std::size_t quads, const TexturePtr& texture, const RenderTargetPtr& target);
+  UiDrawList* recording_ = nullptr;
   std::vector<UiVertex> vertices_;
   std::vector<Command> commands_;  // cleared, not freed: no allocation once warm
   Matrix4x4 projection_;

@@ -22,3 +22,39 @@ bool Graphic::HitLocal(const RectTransform& rect, Vector2 p) const {
 }
 
 }  // namespace ss
+
+namespace ss {
+
+namespace {
+bool SameMap(const Affine2D& x, const Affine2D& y) {
+  return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
+}
+}  // namespace
+
+void Graphic::DrawKept(const RectTransform& rect, const UiPaint& paint) {
+  const bool lookChanged = LookChanged();  // always asked: it takes note of the look
+  Kept& k = kept_;
+  if (k.valid && !lookChanged && k.layout == rect.layoutStamp() && k.alpha == paint.alpha &&
+      k.disabledLook == paint.disabledLook && k.pixelsPerUnit == paint.pixelsPerUnit &&
+      SameMap(k.canvasToPixels, paint.canvasToPixels)) {
+    paint.batch->Replay(k.list);
+    return;
+  }
+  k.list.clear();
+  k.valid = false;
+  struct Recording {
+    Batch2D& batch;
+    ~Recording() { batch.Record(nullptr); }
+  } recording{*paint.batch};
+  paint.batch->Record(&k.list);
+  ++k.draws;
+  Draw(rect, paint);
+  k.layout = rect.layoutStamp();
+  k.canvasToPixels = paint.canvasToPixels;
+  k.pixelsPerUnit = paint.pixelsPerUnit;
+  k.alpha = paint.alpha;
+  k.disabledLook = paint.disabledLook;
+  k.valid = true;
+}
+
+}  // namespace ss

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/render/Batch2D.h"
 #include "platform/ui/RectTransform.h"
@@ -27,6 +28,40 @@ float OriginAngle(FillOrigin o) {
 }  // namespace
 
 void Image::SetFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.0f, 1.0f); }
+
+bool Image::LookChanged() {
+  Look now{{sprite.get(), sprite ? sprite->texture().get() : nullptr, target.get(), nullptr}, {}};
+  const Rect uv = sprite ? sprite->uvRect() : Rect();
+  const float values[] = {uv.x,
+                          uv.y,
+                          uv.width,
+                          uv.height,
+                          color.r,
+                          color.g,
+                          color.b,
+                          color.a,
+                          shadowColor.r,
+                          shadowColor.g,
+                          shadowColor.b,
+                          shadowColor.a,
+                          shadowOffset.x,
+                          shadowOffset.y,
+                          cornerRadius,
+                          border,
+                          softness,
+                          shadowSoftness,
+                          fillAmount_,
+                          static_cast<float>(shape),
+                          static_cast<float>(fillMethod),
+                          static_cast<float>(fillOrigin),
+                          fillClockwise ? 1.0f : 0.0f,
+                          0.0f};
+  static_assert(sizeof values == sizeof now.values);
+  std::memcpy(now.values, values, sizeof values);
+  if (std::memcmp(&now, &look_, sizeof now) == 0) return false;
+  std::memcpy(&look_, &now, sizeof now);
+  return true;
+}
 
 void Image::SetNativeSize() {
   auto* rt = gameObject()->GetComponent<RectTransform>();

@@ -43,9 +43,19 @@ class Image final : public Graphic {
   void Draw(const RectTransform& rect, const UiPaint& paint) override;
   bool HitLocal(const RectTransform& rect, Vector2 local) const override;
 
+ protected:
+  bool LookChanged() override;
+
  private:
+  // Everything Draw reads besides the rect and the paint, compared bit for bit (a value
+  // that is only equal, 0 and -0, draws again, harmlessly).
+  struct Look {
+    const void* objects[4];
+    float values[24];
+  };
   void DrawRadial(const Rect& r, const Affine2D& toPixels, Color c, float radius, const UiPaint& paint);
   float fillAmount_ = 1;
+  Look look_{};
 };
 
 }  // namespace ss

@@ -1,6 +1,7 @@
 #include "platform/ui/Label.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/render/Batch2D.h"
 #include "platform/text/FontAtlas.h"
@@ -19,6 +20,21 @@ void Label::SetText(std::string text) {
   if (text == text_) return;
   text_ = std::move(text);
   textChanged_ = true;
+  ++textVersion_;
+}
+
+bool Label::LookChanged() {
+  // The atlas's generation tells whether the kept glyph coordinates still hold.
+  const Font* f = ResolveFont();
+  const FontAtlas* atlas = f ? &FontAtlas::For(font ? font : resolved_) : nullptr;
+  Look now{{font.get(), atlas ? atlas->texture().get() : nullptr},
+           {textVersion_, atlas ? atlas->generation() : 0},
+           {fontSize, static_cast<float>(align), wrap ? 1.0f : 0.0f, richText ? 1.0f : 0.0f, lineSpacing, color.r,
+            color.g, color.b, color.a, shadowColor.r, shadowColor.g, shadowColor.b, shadowColor.a, shadowOffset.x,
+            shadowOffset.y, 0.0f}};
+  if (std::memcmp(&now, &look_, sizeof now) == 0) return false;
+  std::memcpy(&look_, &now, sizeof now);
+  return true;
 }
 
 const Font* Label::ResolveFont() {

@@ -43,7 +43,16 @@ class Label final : public Graphic {
 
   void Draw(const RectTransform& rect, const UiPaint& paint) override;
 
+ protected:
+  bool LookChanged() override;
+
  private:
+  // Everything Draw reads besides the rect and the paint, compared bit for bit.
+  struct Look {
+    const void* objects[2];  // the font given, the atlas's texture
+    std::uint64_t counts[2];  // the text's version, the atlas's generation
+    float values[16];
+  };
   struct GlyphQuad {
     Rect rect;  // local units, y up
     Rect uv;
@@ -68,6 +77,8 @@ class Label final : public Graphic {
   bool quadsStale_ = true;
   int layoutCount_ = 0;
   FontPtr resolved_;
+  std::uint64_t textVersion_ = 0;
+  Look look_{};
 };
 
 }  // namespace ss

@@ -8,6 +8,8 @@
 // come from its Transform, so move, scale, punch and rotate tweens written for scene
 // objects animate UI elements too. The UI system computes `rect` and the map to canvas
 // units once a frame, before input is routed and before drawing.
+#include <cstdint>
+
 #include "platform/core/GameObject.h"
 #include "platform/math/Rect.h"
 #include "platform/ui/Affine2D.h"
@@ -52,14 +54,41 @@ class RectTransform final : public Component {
   float visualScale = 1.0f;
 
   // Lays this element out inside `parentRect` (the parent's own space) and `parentToCanvas`.
+  // An element whose inputs (its own fields, its transform's local values and the parent's
+  // results) are as at the last pass keeps its results.
   void Layout(const Rect& parentRect, const Affine2D& parentToCanvas, Canvas* canvas);
   // Root canvases: the rect is the whole canvas.
   void LayoutAsRoot(Vector2 canvasSize, Canvas* canvas);
+  // Changes whenever the results change (a value unique among all elements), so what was
+  // drawn from a layout can tell it is still current.
+  std::uint64_t layoutStamp() const { return stamp_; }
+  // How often the results were computed, because an input changed (tests).
+  int layoutCount() const { return layoutCount_; }
 
  private:
+  // Everything Layout reads, compared as a whole: plain floats and a pointer, no padding.
+  struct Inputs {
+    Canvas* canvas;
+    float parent[4];
+    float parentToCanvas[6];
+    float anchorMin[2], anchorMax[2], pivot[2], sizeDelta[2];
+    float position[2];
+    float rotation[4];
+    float scale[2];
+    float visualScale;
+    float root;  // 1 for a root canvas's rect
+  };
+  // True when the inputs are as last time; otherwise takes note of them.
+  bool SameInputs(const Inputs& in);
+  // A new stamp when the results differ from the old ones.
+  void StampIfMoved(const Rect& oldRect, const Affine2D& oldMap, const Canvas* oldCanvas);
+
   Rect rect_;
   Affine2D localToCanvas_;
   Canvas* canvas_ = nullptr;
+  Inputs laid_{};
+  std::uint64_t stamp_ = 0;
+  int layoutCount_ = 0;
 };
 
 // The RectTransform of an object (null for objects outside the UI).

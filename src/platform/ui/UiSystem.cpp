@@ -31,6 +31,40 @@ Rect Intersect(const Rect& a, const Rect& b) {
   return Rect::MinMax(x0, y0, std::max(x0 + 1e-3f, x1), std::max(y0, y1));
 }
 
+// What a component is to the layout walk, by its type: worked out once per type, so the
+// walk reads one byte per component.
+enum UiRole : std::uint8_t {
+  kRoleUnknown = 0,
+  kRoleNone = 1,
+  kRoleGroup = 2,
+  kRoleCanvas = 4,
+  kRoleSelectable = 8,
+  kRoleMask = 16,
+  kRoleLayout = 32,
+  kRoleGraphic = 64,
+};
+
+std::vector<std::uint8_t> gRoles;  // by type id; the UI runs on the main thread
+
+std::uint8_t LearnRole(Component* c) {
+  const std::uint32_t id = c->typeId();
+  if (id >= gRoles.size()) gRoles.resize(id + 1, kRoleUnknown);
+  std::uint8_t role = ComponentAs<OpacityGroup>(c)       ? kRoleGroup
+                      : ComponentAs<Canvas>(c)           ? kRoleCanvas
+                      : ComponentAs<Selectable>(c)       ? kRoleSelectable
+                      : ComponentAs<RectMask>(c)         ? kRoleMask
+                      : ComponentAs<LayoutController>(c) ? kRoleLayout
+                                                         : kRoleNone;
+  if (ComponentAs<Graphic>(c)) role = static_cast<std::uint8_t>(role == kRoleNone ? kRoleGraphic : role | kRoleGraphic);
+  gRoles[id] = role;
+  return role;
+}
+
+inline std::uint8_t RoleOf(Component* c) {
+  const std::uint32_t id = c->typeId();
+  return id < gRoles.size() && gRoles[id] != kRoleUnknown ? gRoles[id] : LearnRole(c);
+}
+
 Affine2D CanvasToPixels(const Canvas& canvas, int surfaceHeight) {
   const float s = canvas.scaleFactor();
   return {s, 0, 0, -s, 0, static_cast<float>(surfaceHeight)};
@@ -151,25 +185,44 @@ void UiSystem::Refresh(int width, int height) {
   }
   // Drawing order: layer by sorting order (then the order canvases were enabled in),
   // then the walk's order. Every key is unique, so the order is the same every frame.
-  // Indices are sorted, not the entries: their handles are dearer to move.
-  order_.resize(entries_.size());
-  std::iota(order_.begin(), order_.end(), 0u);
-  std::sort(order_.begin(), order_.end(), [this](std::uint32_t a, std::uint32_t b) {
-    const Layer& la = layers_[static_cast<std::size_t>(entries_[a].layer)];
-    const Layer& lb = layers_[static_cast<std::size_t>(entries_[b].layer)];
+  // Only the few layers are sorted; the entries are then placed by their layer's rank in
+  // one pass (they are in walk order already), as indices: their handles are dearer to move.
+  layerOrder_.resize(layers_.size());
+  std::iota(layerOrder_.begin(), layerOrder_.end(), 0u);
+  std::sort(layerOrder_.begin(), layerOrder_.end(), [this](std::uint32_t a, std::uint32_t b) {
+    const Layer& la = layers_[a];
+    const Layer& lb = layers_[b];
     if (la.sortingOrder != lb.sortingOrder) return la.sortingOrder < lb.sortingOrder;
     if (la.sequence != lb.sequence) return la.sequence < lb.sequence;
     return a < b;
   });
+  layerRank_.resize(layers_.size());
+  for (std::size_t rank = 0; rank < layerOrder_.size(); ++rank)
+    layerRank_[layerOrder_[rank]] = static_cast<std::uint32_t>(rank);
+  // Where each rank's entries begin: the counts of the ranks below it.
+  rankStart_.assign(layers_.size(), 0u);
+  for (const Entry& e : entries_) {
+    const std::uint32_t rank = layerRank_[static_cast<std::size_t>(e.layer)];
+    if (rank + 1 < rankStart_.size()) ++rankStart_[rank + 1];
+  }
+  for (std::size_t rank = 1; rank < rankStart_.size(); ++rank) rankStart_[rank] += rankStart_[rank - 1];
+  order_.resize(entries_.size());
+  for (std::uint32_t i = 0; i < entries_.size(); ++i)
+    order_[rankStart_[layerRank_[static_cast<std::size_t>(entries_[i].layer)]]++] = i;
   refreshedStructure_ = engine.structureVersion();
 }
 
 void UiSystem::Visit(GameObject* go, RectTransform* rt, State st) {
   const auto& components = go->components();
+  // Each component is told by its type's role, so the walk casts only what it uses.
+  bool hasGraphic = false;
   for (const auto& owned : components) {
     Component* c = owned.get();
-    if (!c->enabled()) continue;
-    if (auto* group = dynamic_cast<OpacityGroup*>(c)) {
+    const std::uint8_t role = RoleOf(c);
+    hasGraphic = hasGraphic || (role & kRoleGraphic);
+    if (role == kRoleNone || role == kRoleGraphic || !c->enabled()) continue;
+    if (role & kRoleGroup) {
+      auto* group = static_cast<OpacityGroup*>(c);
       if (group->ignoreParentGroups) {
         st.alpha = group->alpha;
         st.interactable = group->interactable;
@@ -179,29 +232,34 @@ void UiSystem::Visit(GameObject* go, RectTransform* rt, State st) {
         st.interactable = st.interactable && group->interactable;
         st.blocks = st.blocks && group->blocksRaycasts;
       }
-    } else if (auto* canvas = dynamic_cast<Canvas*>(c)) {
+    } else if (role & kRoleCanvas) {
+      auto* canvas = static_cast<Canvas*>(c);
       if (canvas != st.root && canvas->overrideSorting) {
         canvas->scaleFactor_ = st.root->scaleFactor();
         canvas->size_ = st.root->size();
         st.layer = static_cast<int>(layers_.size());
         layers_.push_back({canvas->sortingOrder, canvas->enableSequence()});
       }
-    } else if (auto* selectable = dynamic_cast<Selectable*>(c)) {
+    } else if (role & kRoleSelectable) {
+      auto* selectable = static_cast<Selectable*>(c);
       selectable->groupAllows_ = st.interactable;
       if (!selectable->IsInteractable()) st.disabledLook = true;
-    } else if (dynamic_cast<RectMask*>(c)) {
+    } else if (role & kRoleMask) {
       const Rect b = rt->canvasBounds();
       const float s = st.root->scaleFactor();
       const Rect pixels = Rect::MinMax(b.xMin() * s, static_cast<float>(surfaceHeight_) - b.yMax() * s, b.xMax() * s,
                                        static_cast<float>(surfaceHeight_) - b.yMin() * s);
       st.clip = Intersect(st.clip, pixels);
-    } else if (auto* layout = dynamic_cast<LayoutController*>(c)) {
-      layout->Arrange(*rt);
+    } else if (role & kRoleLayout) {
+      ComponentAs<LayoutController>(c)->Arrange(*rt);
     }
   }
-  for (const auto& owned : components)
-    if (auto* g = dynamic_cast<Graphic*>(owned.get()); g && g->enabled())
-      entries_.emplace_back(g, rt, st, st.blocks && g->raycastTarget);
+  if (hasGraphic)
+    for (const auto& owned : components)
+      if (RoleOf(owned.get()) & kRoleGraphic) {
+        auto* g = static_cast<Graphic*>(owned.get());
+        if (g->enabled()) entries_.emplace_back(g, rt, st, st.blocks && g->raycastTarget);
+      }
   for (Transform* child : go->transform().children()) {
     GameObject& cg = child->gameObject();
     if (!cg.activeSelf()) continue;
@@ -236,7 +294,7 @@ void UiSystem::Draw(Batch2D& batch) {
     }
     paint.alpha = e.alpha;
     paint.disabledLook = e.disabledLook;
-    graphic->Draw(*rect, paint);
+    graphic->DrawKept(*rect, paint);
   }
   if (clip.width > 0) batch.ClearScissor();
 }

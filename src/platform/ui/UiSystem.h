@@ -109,6 +109,8 @@ class UiSystem final : public EngineModule {
   std::vector<Layer> layers_;
   std::vector<Entry> entries_;        // in walk order
   std::vector<std::uint32_t> order_;  // entries_ indices in drawing order, bottom first
+  // The ordering pass's working lists, kept so their storage is reused.
+  std::vector<std::uint32_t> layerOrder_, layerRank_, rankStart_;
   std::uint64_t nextSequence_ = 1;
   int surfaceWidth_ = 0, surfaceHeight_ = 0;
   std::int64_t refreshedFrame_ = -1;
