@@ -17,11 +17,13 @@ if(SS_WEB)
   target_link_options(ss_deps INTERFACE -fexceptions -sUSE_GLFW=3 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -lopenal -lidbfs.js -sALLOW_MEMORY_GROWTH=1)
   # The download is the start in a browser: optimised for size across the whole program
-  # (link-time optimisation), after the Release flags so these win. bench/web-size.mjs and
+  # (link-time optimisation), after the Release flags so these win. -Os rather than -Oz:
+  # measured in headless Chromium, -Oz saves another 4 % of -O3's size but its start runs
+  # slower (the first frame came about 0.4 s later). bench/web-size.mjs and
   # bench/web-first-frame.mjs measure the result.
-  set(SS_WEB_OPT "-Oz;-flto" CACHE STRING "Optimisation flags of the browser build (compile and link)")
-  target_compile_options(ss_deps INTERFACE ${SS_WEB_OPT})
-  target_link_options(ss_deps INTERFACE ${SS_WEB_OPT})
+  set(SS_WEB_OPTIMISE "-Os;-flto" CACHE STRING "Optimisation flags of the browser build (compile and link)")
+  target_compile_options(ss_deps INTERFACE ${SS_WEB_OPTIMISE})
+  target_link_options(ss_deps INTERFACE ${SS_WEB_OPTIMISE})
 else()
   find_package(PkgConfig REQUIRED)
   find_package(Threads REQUIRED)
