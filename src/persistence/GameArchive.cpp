@@ -73,20 +73,25 @@ void GameArchive::SaveAllSkinData() {
   CreamRenderer* renderer = dispenser->creamRenderer.get();
   const std::size_t skins = renderer ? renderer->creamSkins.size() : 0;
   bool whole = true;
+  int strand = 0;
   for (std::size_t k = 0; k < skins; ++k) {
     Log::Info("===>for");
     CreamSkin* skin = renderer->creamSkins[k].get();
     MeshFilter* filter = skin ? skin->gameObject()->GetComponent<MeshFilter>() : nullptr;
     Log::Info("===>filter");
     const MeshPtr mesh = filter ? filter->sharedMesh() : nullptr;
-    // A strand without a shown mesh ends the save: the strands before it stay, with no
-    // picture and no flag, so the level does not reach the album.
+    // A pour stopped as soon as it began (the before-level props offer does that to the
+    // level's first press) leaves a strand of fewer than two particles, which never shows
+    // anything: the creation as shown is whole without it, so it is left out rather than
+    // costing the level its place in the album.
+    if (!mesh && skin && skin->particles.size() < 2) continue;
+    // A strand with cream but no shown mesh ends the save: the strands before it stay,
+    // with no picture and no flag, so the level does not reach the album.
     if (!mesh) {
       whole = false;
       break;
     }
     Log::Info("===>return");
-    const int strand = static_cast<int>(k);
     writer.SaveMesh(*mesh, strand);
     Log::Info("===>SaveMesh");
     const MeshRenderer* meshRenderer = skin->gameObject()->GetComponent<MeshRenderer>();
@@ -94,6 +99,7 @@ void GameArchive::SaveAllSkinData() {
     writer.SaveColor(material ? material->GetColor("_Color1") : Color(0, 0, 0, 0), strand, 1);
     writer.SaveColor(material ? material->GetColor("_Color2") : Color(0, 0, 0, 0), strand, 2);
     Log::Info("===>SaveColor");
+    ++strand;
   }
   if (whole) {
     writer.SavePic(*TakePictures());

@@ -35,6 +35,39 @@ TEST_F(Archive, FinishingALevelAgainWithFewerStrandsLeavesNoStaleStrandFiles) {
   EXPECT_EQ(Files::ListDirectories(dir.str() + "/Mesh").size(), 1u);
 }
 
+// The props offer stops the level's first pour the moment it starts: that strand has at
+// most one particle and no mesh. The level still reaches the album, with the strands that
+// show something numbered from 0 as the rebuild reads them.
+TEST_F(Archive, AStrandThatNeverShowedAnythingIsLeftOutAndTheLevelIsStillListed) {
+  struct Row {
+    const char* what;
+    std::size_t particles;
+  };
+  for (const Row row : {Row{"no particle", 0}, Row{"one particle", 1}}) {
+    SCOPED_TRACE(row.what);
+    gm->level = 5;
+    FinishStrands(3, 20);
+    CreamSkin* empty = renderer->creamSkins[0].get();
+    empty->gameObject()->GetComponent<MeshFilter>()->SetSharedMesh(nullptr);
+    empty->particles.assign(row.particles, Vector3(0, 0.3f, 0));
+    dispenser->SaveAllSkinData();
+
+    EXPECT_EQ(Names(FolderFiles(Folder(5))),
+              Sorted({"0.mesh", "1.mesh", "Color_1_0", "Color_2_0", "Color_1_1", "Color_2_1", "HasDecorate", "Img.png"}));
+    EXPECT_EQ(MeshCodec::Encode(*archive->archive().store().LoadMesh(Folder(5) + "/0.mesh")),
+              MeshCodec::Encode(*StrandMesh(21)));
+    EXPECT_EQ(MeshCodec::Encode(*archive->archive().store().LoadMesh(Folder(5) + "/1.mesh")),
+              MeshCodec::Encode(*StrandMesh(22)));
+    // Each colour goes with its strand: the first shown strand was poured second.
+    EXPECT_EQ(archive->archive().LoadColor(5, 1, 0).value_or(Color(0, 0, 0, 0)).ToHex(), StrandColor(1, 1).ToHex());
+    EXPECT_EQ(archive->archive().LoadColor(5, 2, 1).value_or(Color(0, 0, 0, 0)).ToHex(), StrandColor(2, 2).ToHex());
+    archive->LoadAllSaveData();
+    std::vector<int> levels;
+    for (const PhotoData& p : archive->album().listAllPhotos()) levels.push_back(p.level);
+    EXPECT_EQ(levels, std::vector<int>{5});
+  }
+}
+
 TEST_F(Archive, TheStoredPictureIsTheMatchViewsWholeTarget) {
   gm->matchTexture = RenderTarget::Create(64, 32);
   Finish(2, 1);
@@ -60,9 +93,10 @@ TEST_F(Archive, ReadersWithoutFilesGiveTheDocumentedDefaults) {
 TEST_F(Archive, StartListsArchivedLevelsWithPicturesInListingOrderAndSkipsStrayFolders) {
   Finish(3, 1);
   Finish(12, 2);
-  gm->level = 5;  // a save cut short by a strand without a mesh: no picture, not listed
+  gm->level = 5;  // a save cut short by a strand with cream but no mesh: no picture, not listed
   FinishStrands(2);
   renderer->creamSkins[1]->gameObject()->GetComponent<MeshFilter>()->SetSharedMesh(nullptr);
+  renderer->creamSkins[1]->particles = {Vector3(0, 0, 0), Vector3(0, 0.1f, 0), Vector3(0, 0.2f, 0)};
   dispenser->SaveAllSkinData();
   EXPECT_TRUE(Files::FileExists(Folder(5) + "/0.mesh"));
   EXPECT_FALSE(Files::FileExists(Folder(5) + "/1.mesh"));
