@@ -146,9 +146,14 @@ fuzz: deps build/fuzz/CMakeCache.txt
 # null device, one run per channel, each in segments with their own publisher settings and
 # seeds; fails on a sanitizer report, an unlisted error line, growth or saves that disagree
 # with the reports. docs/soak.md
+# The sanitizers run on an optimised build with assertions on (build/soak-asan): the
+# unoptimised test build plays a level in about 26 s, too slow for a thousand.
 SOAK_LEVELS ?= 1000
-soak: debug
-	SOAK_LEVELS=$(SOAK_LEVELS) python3 scripts/soak --bin build/debug/softserve --out build/soak-run
+build/soak-asan/CMakeCache.txt: | deps
+	cmake --preset soak $(CI_FLAGS) >/dev/null
+soak: deps build/soak-asan/CMakeCache.txt
+	cmake --build build/soak-asan -j $(JOBS) --target softserve
+	SOAK_LEVELS=$(SOAK_LEVELS) python3 scripts/soak --bin build/soak-asan/softserve --out build/soak-run
 
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
