@@ -71,10 +71,11 @@ const std::vector<SpritePtr>& GemPictures(const IconSet& icons, int count) {
   const int n = std::clamp(count, 0, static_cast<int>(kHeaps.size()));
   const SpritePtr& gem = icons[Icon::Gem];
   for (int i = static_cast<int>(pictures.size()); i < n && gem; ++i) {
-    auto texture = std::make_shared<Texture2D>(kSide, kSide, Color::clear());
-    for (const Place& p : kHeaps[static_cast<std::size_t>(i)]) DrawOver(*gem, *texture, p);
-    texture->MarkChanged();
-    pictures.push_back(Sprite::Create(texture));
+    // Painted when the wheel first shows (or anything reads) it.
+    const std::vector<Place>& heap = kHeaps[static_cast<std::size_t>(i)];
+    pictures.push_back(Sprite::Create(Texture2D::Deferred(kSide, kSide, [gem, &heap](Texture2D& texture) {
+      for (const Place& p : heap) DrawOver(*gem, texture, p);
+    })));
   }
   return pictures;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The wheel's gem prizes as pictures: one gem up to a heap of five, made once from the
-// gem icon and kept for the process (plain data, like the icons).
+// gem icon and kept for the process (plain data, like the icons), each painted when
+// first read.
 #include <vector>
 
 #include "content/Icons.h"

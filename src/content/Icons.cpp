@@ -94,14 +94,12 @@ class Raster {
     first_ = false;
   }
 
-  SpritePtr ToSprite() const {
-    auto texture = std::make_shared<Texture2D>(n_, n_);
+  void WriteTo(Texture2D& texture) const {
     for (int y = 0; y < n_; ++y)
       for (int x = 0; x < n_; ++x) {
         const float* d = &px_[static_cast<std::size_t>((y * n_ + x) * 4)];
-        texture->SetPixel(x, y, Color(d[0], d[1], d[2], d[3]));
+        texture.SetPixel(x, y, Color(d[0], d[1], d[2], d[3]));
       }
-    return Sprite::Create(std::move(texture));
   }
 
  private:
@@ -343,7 +341,7 @@ void DrawGift(Raster& r) {
       look::kMoney);
 }
 
-SpritePtr Draw(Icon icon) {
+void Paint(Icon icon, Texture2D& texture) {
   Raster r(IconSet::kSize);
   switch (icon) {
     case Icon::Coin:
@@ -406,13 +404,18 @@ SpritePtr Draw(Icon icon) {
     case Icon::Count:
       break;
   }
-  return r.ToSprite();
+  r.WriteTo(texture);
 }
 
 }  // namespace
 
 IconSet::IconSet() {
-  for (std::size_t i = 0; i < sprites_.size(); ++i) sprites_[i] = Draw(static_cast<Icon>(i));
+  // Painted when first drawn or sampled: a start shows a handful of the icons.
+  for (std::size_t i = 0; i < sprites_.size(); ++i) {
+    const auto icon = static_cast<Icon>(i);
+    sprites_[i] = Sprite::Create(
+        Texture2D::Deferred(kSize, kSize, [icon](Texture2D& texture) { Paint(icon, texture); }));
+  }
 }
 
 const IconSet& IconSet::Get() {

@@ -35,8 +35,9 @@ class IconSet {
  public:
   static constexpr int kSize = 128;  // pixels a side
 
-  // Drawn on first use and kept for the process: pictures are plain data shared by every
-  // scene load (each renderer uploads them once).
+  // Made on first use and kept for the process: pictures are plain data shared by every
+  // scene load (each renderer uploads them once). Each icon's pixels are painted the first
+  // time they are read (Texture2D::Deferred).
   static const IconSet& Get();
 
   const SpritePtr& operator[](Icon icon) const { return sprites_[static_cast<std::size_t>(icon)]; }

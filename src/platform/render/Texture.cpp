@@ -19,7 +19,28 @@ std::uint64_t Texture2D::NextId() {
 
 Texture2D::Texture2D(int width, int height, Color fill) { Resize(width, height, fill.ToColor32()); }
 
+std::shared_ptr<Texture2D> Texture2D::Deferred(int width, int height, std::function<void(Texture2D&)> fill) {
+  auto t = std::make_shared<Texture2D>();
+  t->width_ = width < 0 ? 0 : width;
+  t->height_ = height < 0 ? 0 : height;
+  t->fill_ = std::move(fill);
+  return t;
+}
+
+void Texture2D::Paint() const {
+  // Reading a deferred picture is still reading: it is never const data underneath (only
+  // Deferred makes one, on the heap), and what it paints is what it always showed.
+  auto* self = const_cast<Texture2D*>(this);
+  const std::function<void(Texture2D&)> fill = std::move(self->fill_);
+  self->fill_ = nullptr;
+  const std::uint64_t version = version_;
+  self->Resize(width_, height_);
+  fill(*self);
+  self->version_ = version;
+}
+
 void Texture2D::Resize(int width, int height) {
+  fill_ = nullptr;  // new contents replace a picture not painted yet
   width_ = width < 0 ? 0 : width;
   height_ = height < 0 ? 0 : height;
   pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
@@ -27,6 +48,7 @@ void Texture2D::Resize(int width, int height) {
 }
 
 void Texture2D::Resize(int width, int height, Color32 fill) {
+  fill_ = nullptr;
   width_ = width < 0 ? 0 : width;
   height_ = height < 0 ? 0 : height;
   // One pass over the memory: a first row of the colour, then copies of it, instead of
@@ -49,12 +71,14 @@ void Texture2D::Resize(int width, int height, Color32 fill) {
 
 Color32 Texture2D::GetPixel32(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+  Realise();
   const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
   return {p[0], p[1], p[2], p[3]};
 }
 
 void Texture2D::SetPixel(int x, int y, Color c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  Realise();
   Color32 v = c.ToColor32();
   std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
   p[0] = v.r;
@@ -73,6 +97,7 @@ static void AppendBytes(void* context, void* data, int size) {
 std::vector<std::uint8_t> Texture2D::EncodePNG() const {
   std::vector<std::uint8_t> out;
   if (width_ == 0 || height_ == 0) return out;
+  Realise();
   stbi_write_png_to_func(AppendBytes, &out, width_, height_, 4, pixels_.data(), width_ * 4);
   return out;
 }

@@ -2,6 +2,7 @@
 // RGBA8 picture in memory, rows from the top. Render targets read back into these;
 // PNG files decode into and encode from them.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,13 @@ class Texture2D {
  public:
   Texture2D() = default;
   Texture2D(int width, int height, Color fill = Color::clear());
+  // A picture of known size whose pixels `fill` paints (over transparent black) the first
+  // time anything reads or writes them: a scene builds every sprite it may show but pays
+  // only for those it draws or samples. Painting keeps the version, so a renderer that
+  // uploads it uploads once.
+  static std::shared_ptr<Texture2D> Deferred(int width, int height, std::function<void(Texture2D&)> fill);
+  // Not painted yet.
+  bool deferred() const { return static_cast<bool>(fill_); }
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -23,8 +31,14 @@ class Texture2D {
   void MarkChanged() { ++version_; }
 
   // Row-major, top row first, 4 bytes a pixel.
-  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
-  std::vector<std::uint8_t>& mutablePixels() { return pixels_; }
+  const std::vector<std::uint8_t>& pixels() const {
+    Realise();
+    return pixels_;
+  }
+  std::vector<std::uint8_t>& mutablePixels() {
+    Realise();
+    return pixels_;
+  }
   // Resizes to transparent black.
   void Resize(int width, int height);
   // Resizes with every pixel `fill`.
@@ -46,6 +60,11 @@ class Texture2D {
   std::uint64_t id_ = NextId();
   std::uint64_t version_ = 1;
   std::vector<std::uint8_t> pixels_;
+  std::function<void(Texture2D&)> fill_;
+  void Realise() const {
+    if (fill_) Paint();
+  }
+  void Paint() const;
   static std::uint64_t NextId();
 };
 
