@@ -44,20 +44,6 @@
 namespace ss {
 namespace {
 
-// The poured spiral: a turn of radius 1.2 rising one strand thickness per revolution,
-// particles 0.06 apart (just over the default 0.05 resolution, so every one is kept).
-// tube.mjs builds the same points.
-std::vector<Vector3> Spiral(int count) {
-  std::vector<Vector3> out;
-  out.reserve(static_cast<std::size_t>(count));
-  const double radius = 1.2, step = 0.06 / radius, rise = 0.15 / (2 * 3.141592653589793);
-  for (int i = 0; i < count; ++i) {
-    double a = i * step;
-    out.push_back({static_cast<float>(radius * std::cos(a)), static_cast<float>(rise * a),
-                   static_cast<float>(radius * std::sin(a))});
-  }
-  return out;
-}
 
 // STREAM-like fill of a buffer far larger than the caches, single thread.
 double WriteBandwidthBytesPerSecond() {
@@ -83,7 +69,7 @@ double gBandwidth = 0;
 void BM_SkinRebuild(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const int sides = static_cast<int>(state.range(1));
-  const std::vector<Vector3> particles = Spiral(count);
+  const std::vector<Vector3> particles = bench::PouredSpiral(count);
   CreamSkinBuilder builder;
   CreamSkinShape shape;
   shape.sides = sides;
@@ -124,7 +110,7 @@ void BM_PouredLevelFrame(benchmark::State& state) {
   Engine engine;
   std::vector<CreamSkin*> skins;
   std::vector<std::vector<Vector3>> strands;
-  const std::vector<Vector3> spiral = Spiral(12 * 250 + 800);
+  const std::vector<Vector3> spiral = bench::PouredSpiral(12 * 250 + 800);
   for (int s = 0; s < 13; ++s) {
     GameObject* go = GameObject::Create("strand");
     go->AddComponent<MeshFilter>();

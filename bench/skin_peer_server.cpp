@@ -39,23 +39,11 @@
 
 #include "platform/render/Mesh.h"
 #include "skin/CreamSkinBuilder.h"
+#include "PouredSpiral.h"
 
 namespace ss {
 namespace {
 
-// The poured spiral of skin_bench.cpp and tube.mjs: a turn of radius 1.2 rising one
-// strand thickness per revolution, particles 0.06 apart.
-std::vector<Vector3> Spiral(int count) {
-  std::vector<Vector3> out;
-  out.reserve(static_cast<std::size_t>(count));
-  const double radius = 1.2, step = 0.06 / radius, rise = 0.15 / (2 * 3.141592653589793);
-  for (int i = 0; i < count; ++i) {
-    double a = i * step;
-    out.push_back({static_cast<float>(radius * std::cos(a)), static_cast<float>(rise * a),
-                   static_cast<float>(radius * std::sin(a))});
-  }
-  return out;
-}
 
 constexpr int kMaxParticles = 1 << 20;
 constexpr int kMaxReps = 1 << 20;
@@ -64,7 +52,7 @@ constexpr long long kMaxFillBytes = 1LL << 30;
 // One strand with its builder, built twice on creation so that every timed build is a
 // steady-state rebuild into the buffers of the previous ones.
 struct Case {
-  Case(int count, int sides) : particles(Spiral(count)) {
+  Case(int count, int sides) : particles(bench::PouredSpiral(count)) {
     shape.sides = sides;
     shape.radius = 0.075f;
     localToWorld = Matrix4x4::TRS({0, 0.5f, 0}, Quaternion::identity(), Vector3::one());
