@@ -1,7 +1,8 @@
 // Cream skin rebuild speed: whole builds (skeleton to filled mesh) for strands of several
-// sizes, the machine's single-thread write bandwidth as the physical limit, and the
-// per-frame cost of the skins of a poured level. bench/peer/tube.mjs runs a peer tube
-// builder over the same polylines and compares per vertex.
+// sizes and the per-frame cost of the skins of a poured level. bench/peer/tube.mjs runs a peer tube
+// builder over the same polylines and compares per vertex; the share of the machine's write
+// rate a build reaches is bench_skin_peer_server's, which counts the bytes a steady-state
+// build really writes against a warm fill of the same size.
 //
 // BM_GrowingStrandRebuild/<n>: one strand of n particles whose last 20 are still falling,
 // through the game's own path: CreamRenderer hands the positions over, CreamSkin rebuilds,
@@ -44,28 +45,6 @@
 namespace ss {
 namespace {
 
-
-// STREAM-like fill of a buffer far larger than the caches, single thread.
-double WriteBandwidthBytesPerSecond() {
-  const std::size_t bytes = std::size_t{512} << 20;
-  std::vector<double> buffer(bytes / sizeof(double));
-  std::vector<double> runs;
-  for (int r = 0; r < 7; ++r) {
-    auto t0 = std::chrono::steady_clock::now();
-    double v = r + 1.0;
-    double* p = buffer.data();
-    for (std::size_t i = 0, n = buffer.size(); i < n; ++i) p[i] = v;
-    benchmark::DoNotOptimize(buffer.data());
-    benchmark::ClobberMemory();
-    auto t1 = std::chrono::steady_clock::now();
-    runs.push_back(static_cast<double>(bytes) / std::chrono::duration<double>(t1 - t0).count());
-  }
-  std::sort(runs.begin(), runs.end());
-  return runs[runs.size() / 2];
-}
-
-double gBandwidth = 0;
-
 void BM_SkinRebuild(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const int sides = static_cast<int>(state.range(1));
@@ -93,11 +72,6 @@ void BM_SkinRebuild(benchmark::State& state) {
   state.counters["rings"] = static_cast<double>(builder.assembler().ropeRings().size());
   state.counters["vertices_per_s"] = benchmark::Counter(vertices, benchmark::Counter::kIsIterationInvariantRate);
   state.counters["bytes_per_s"] = benchmark::Counter(bytes, benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["bandwidth_bytes_per_s"] = gBandwidth;
-  // Share of the machine's single-thread write bandwidth the build reaches, counting
-  // 32 bytes per vertex and 16 per quad.
-  state.counters["write_bw_fraction"] =
-      benchmark::Counter(bytes / gBandwidth, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_SkinRebuild)->ArgsProduct({{500, 2000, 8000}, {8, 16}})->Unit(benchmark::kMicrosecond)->MinTime(0.3);
 
@@ -201,8 +175,6 @@ BENCHMARK(BM_GrowingStrandRebuild)->Arg(1000)->Arg(4000)->Arg(16000)->Arg(64000)
 }  // namespace ss
 
 int main(int argc, char** argv) {
-  ss::gBandwidth = ss::WriteBandwidthBytesPerSecond();
-  std::fprintf(stderr, "single-thread write bandwidth: %.2f GB/s\n", ss::gBandwidth / 1e9);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
