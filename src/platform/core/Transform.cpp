@@ -33,8 +33,18 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
     Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
     localToWorld_ = parent_ ? parent_->localToWorldMatrix() * local : local;
     dirty_ = false;
+    normalStale_ = true;
   }
   return localToWorld_;
+}
+
+const Matrix4x4& Transform::normalMatrix() const {
+  const Matrix4x4& m = localToWorldMatrix();
+  if (normalStale_) {
+    normal_ = m.inverse().transpose();
+    normalStale_ = false;
+  }
+  return normal_;
 }
 
 Quaternion Transform::rotation() const {

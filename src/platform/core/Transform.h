@@ -49,7 +49,10 @@ class Transform {
   void LookAt(Vector3 worldPoint, Vector3 up = Vector3::up());
 
   const Matrix4x4& localToWorldMatrix() const;
-  Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+  Matrix4x4 worldToLocalMatrix() const { return normalMatrix().transpose(); }
+  // Inverse transpose of localToWorldMatrix (how normals move), cached with it: the
+  // renderer asks for it for every drawn object every frame, and most stand still.
+  const Matrix4x4& normalMatrix() const;
   Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
   Vector3 InverseTransformPoint(Vector3 p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
   Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
@@ -86,7 +89,9 @@ class Transform {
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
   mutable Matrix4x4 localToWorld_;
+  mutable Matrix4x4 normal_;
   mutable bool dirty_ = true;
+  mutable bool normalStale_ = true;  // set whenever localToWorld_ is recomputed
 };
 
 }  // namespace ss

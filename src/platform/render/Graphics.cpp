@@ -512,6 +512,55 @@ void Graphics::RenderCamera(Camera& camera) {
   DrawCamera(camera, scene);
 }
 
+std::vector<std::uint32_t>& Graphics::OrderFor(const Camera& camera) {
+  ++drawCalls_;
+  const ObjectId id = camera.objectId();
+  CameraOrder* slot = nullptr;
+  for (CameraOrder& o : orders_)
+    if (o.camera == id) slot = &o;
+  if (!slot) {
+    constexpr std::size_t kRemembered = 8;
+    if (orders_.size() < kRemembered) {
+      slot = &orders_.emplace_back();
+    } else {
+      slot = &*std::min_element(orders_.begin(), orders_.end(),
+                                [](const CameraOrder& a, const CameraOrder& b) { return a.used < b.used; });
+    }
+    slot->camera = id;
+    slot->order.clear();
+  }
+  slot->used = drawCalls_;
+  return slot->order;
+}
+
+// Drawing order: render queue; blended far to near; the rest grouped by pipeline,
+// material and mesh so state changes are few. The gather index breaks the last ties, so
+// it is one total order whatever the order started from.
+void Graphics::SortItems(std::vector<std::uint32_t>& order) {
+  const auto before = [this](std::uint32_t ia, std::uint32_t ib) {
+    const DrawItem& a = items_[ia];
+    const DrawItem& b = items_[ib];
+    if (a.key != b.key) return a.key < b.key;
+    if (a.key >= 2500 && a.distance != b.distance) return a.distance > b.distance;  // blended: far to near
+    if (a.pipeline.id != b.pipeline.id) return a.pipeline.id < b.pipeline.id;
+    if (a.material != b.material) return a.material->id() < b.material->id();
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    return ia < ib;
+  };
+  const std::size_t n = items_.size();
+  if (order.size() == n) {
+    // Last frame's order over as many items: still right in the usual frame, where nothing
+    // was added, removed or moved past another. Otherwise it is a permutation to sort from.
+    bool sorted = true;
+    for (std::size_t i = 1; i < n && sorted; ++i) sorted = before(order[i - 1], order[i]);
+    if (sorted) return;
+  } else {
+    order.resize(n);
+    for (std::uint32_t i = 0; i < n; ++i) order[i] = i;
+  }
+  std::sort(order.begin(), order.end(), before);
+}
+
 void Graphics::DrawCamera(Camera& camera, const RenderModule& scene) {
   if (!ok_) return;
   TargetHandle target = camera.targetTexture ? SyncTarget(camera.targetTexture.get()) : ScreenHandle();
@@ -527,7 +576,8 @@ void Graphics::DrawCamera(Camera& camera, const RenderModule& scene) {
     if (p.layer < 0 || p.layer > 31 || !((camera.cullingMask >> p.layer) & 1u)) continue;
     const auto& materials = p.renderer->sharedMaterials();
     if (materials.empty()) continue;
-    const Matrix4x4& model = p.renderer->transform().localToWorldMatrix();
+    const Transform& transform = p.renderer->transform();
+    const Matrix4x4& model = transform.localToWorldMatrix();
     for (std::size_t s = 0; s < p.mesh->ranges.size(); ++s) {
       const Material* m = materials[std::min(s, materials.size() - 1)].get();
       if (!m || p.mesh->ranges[s].count == 0) continue;
@@ -543,17 +593,12 @@ void Graphics::DrawCamera(Camera& camera, const RenderModule& scene) {
       }
       item.pipeline = PipelineFor(m->shader()->kind(), *m);
       item.range = p.mesh->ranges[s];
-      item.model = model;
+      item.transform = &transform;
       items_.push_back(item);
     }
   }
-  std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
-    if (a.key != b.key) return a.key < b.key;
-    if (a.key >= 2500) return a.distance > b.distance;  // blended: far to near
-    if (a.pipeline.id != b.pipeline.id) return a.pipeline.id < b.pipeline.id;
-    if (a.material != b.material) return a.material->id() < b.material->id();
-    return a.mesh < b.mesh;
-  });
+  std::vector<std::uint32_t>& order = OrderFor(camera);
+  SortItems(order);
 
   PassDesc pass;
   pass.target = target;
@@ -592,7 +637,8 @@ void Graphics::DrawCamera(Camera& camera, const RenderModule& scene) {
   TextureHandle texture{0xffffffffu};
   float materialBlock[kMaterialBlockFloats];
   float object[kObjectBlockFloats];
-  for (const DrawItem& item : items_) {
+  for (std::uint32_t index : order) {
+    const DrawItem& item = items_[index];
     if (!(item.pipeline == pipeline)) {
       pipeline = item.pipeline;
       device_->ApplyPipeline(pipeline);
@@ -614,10 +660,9 @@ void Graphics::DrawCamera(Camera& camera, const RenderModule& scene) {
       b.textures[0] = texture;
       device_->ApplyBindings(b);
     }
-    std::memcpy(object, item.model.m, sizeof item.model.m);
+    std::memcpy(object, item.transform->localToWorldMatrix().m, sizeof(float) * 16);
     // Normals take the inverse transpose so unevenly scaled objects shade correctly.
-    Matrix4x4 normal = item.model.inverse().transpose();
-    std::memcpy(object + 16, normal.m, sizeof normal.m);
+    std::memcpy(object + 16, item.transform->normalMatrix().m, sizeof(float) * 16);
     device_->ApplyUniforms(2, object, sizeof object);
     device_->Draw(static_cast<int>(item.range.first), static_cast<int>(item.range.count));
   }

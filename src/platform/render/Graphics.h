@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Object.h"
 #include "platform/core/Registration.h"
 #include "platform/gl/GfxDevice.h"
 #include "platform/render/Batch2D.h"
@@ -23,6 +24,7 @@ namespace ss {
 class Camera;
 class Engine;
 class MeshRenderer;
+class Transform;
 class RenderModule;
 
 class Graphics {
@@ -127,7 +129,14 @@ class Graphics {
     TextureHandle texture;
     PipelineHandle pipeline;
     SubRange range;
-    Matrix4x4 model;
+    const Transform* transform;  // this frame only; its matrices are cached on it
+  };
+  // The drawing order a camera used last frame: tried first, since the items and their
+  // keys rarely change from one frame to the next.
+  struct CameraOrder {
+    ObjectId camera;
+    std::uint64_t used = 0;  // drawCalls_ when last used; the stalest one is replaced
+    std::vector<std::uint32_t> order;
   };
   // A world quad source's GPU side for this frame (platform/render/WorldQuads.h).
   struct QuadEntry {
@@ -186,6 +195,11 @@ class Graphics {
   std::unordered_map<std::uint64_t, TargetEntry> targets_;
   std::vector<Prepared> prepared_;
   std::vector<DrawItem> items_;
+  std::vector<CameraOrder> orders_;
+  std::uint64_t drawCalls_ = 0;
+  // Puts items_ in drawing order into `order`, starting from the order it holds.
+  void SortItems(std::vector<std::uint32_t>& order);
+  std::vector<std::uint32_t>& OrderFor(const Camera& camera);
   std::vector<Camera*> cameras_;
   std::vector<float> vertexScratch_;
   std::vector<std::uint32_t> indexScratch_;
