@@ -1,7 +1,12 @@
 #include "app/LevelSamples.h"
 
 #include <dirent.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
+
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +18,18 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/log/Log.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SS_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SS_ASAN 1
+#endif
+#endif
+#if defined(SS_ASAN)
+// The sanitizer runtime's count of live heap bytes (gcc ships no header declaring it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace ss {
 
@@ -60,6 +77,8 @@ nlohmann::json LevelSamples::Take(int levels, const ShellGraphics& graphics, dou
   return {{"levels", levels},
           {"storedLevel", keys.Level()},
           {"rssKb", ResidentKb()},
+          {"heapKb", HeapKb()},
+          {"sanitized", Sanitized()},
           {"fds", OpenFiles()},
           {"gameObjects", engine.objectCount()},
           {"components", engine.componentCount()},
@@ -82,6 +101,25 @@ long LevelSamples::ResidentKb() {
   while (std::getline(status, line))
     if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
   return -1;
+}
+
+long LevelSamples::HeapKb() {
+#if defined(SS_ASAN)
+  return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#elif defined(__GLIBC__)
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+#else
+  return -1;
+#endif
+}
+
+bool LevelSamples::Sanitized() {
+#if defined(SS_ASAN)
+  return true;
+#else
+  return false;
+#endif
 }
 
 int LevelSamples::OpenFiles() {

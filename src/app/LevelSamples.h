@@ -31,6 +31,12 @@ class LevelSamples {
   static nlohmann::json Take(int levels, const ShellGraphics& graphics, double seconds);
   // VmRSS of /proc/self/status in kB; -1 where there is none.
   static long ResidentKb();
+  // Bytes the program holds on the heap, in kB: the allocator's own count (the sanitizer's
+  // under AddressSanitizer, whose quarantine and shadow make resident memory say little
+  // about what the program keeps); -1 where neither is at hand.
+  static long HeapKb();
+  // Whether this is the AddressSanitizer build (its resident memory is not the program's).
+  static bool Sanitized();
   // Entries of /proc/self/fd (the listing's own descriptor not counted); -1 where there is none.
   static int OpenFiles();
   // Folders under the data directory's creation archive (Mesh/<level>).

@@ -108,6 +108,9 @@ TEST_F(SoakSamples, SamplesEveryLevelAndAFinalRecordThatMatchesTheDisk) {
     EXPECT_EQ(s["levels"], i);
     EXPECT_EQ(s["storedLevel"], i + 1);
     EXPECT_GT(s["rssKb"].get<long>(), 1000);
+    // The heap the program holds is some of what is resident, never more.
+    EXPECT_GT(s["heapKb"].get<long>(), 100);
+    EXPECT_LT(s["heapKb"].get<long>(), s["rssKb"].get<long>());
     EXPECT_GE(s["fds"].get<int>(), 3);
     EXPECT_GT(s["gameObjects"].get<int>(), 100);
     EXPECT_GT(s["components"].get<int>(), s["gameObjects"].get<int>() / 2);
