@@ -15,6 +15,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/services/Publisher.h"
+#include "support/SilentPublisher.h"
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/Label.h"
 #include "ui/ExitPanelUI.h"
@@ -25,7 +26,7 @@ namespace ss::test {
 namespace {
 
 // A publisher that notes the service calls the panels make.
-class ServicePublisher final : public Publisher {
+class ServicePublisher final : public test::SilentPublisher {
  public:
   bool exitDialog = false;
   std::optional<std::string> feedback;
@@ -36,26 +37,12 @@ class ServicePublisher final : public Publisher {
     return n;
   }
 
-  bool IsAdReady(const std::string&) override { return false; }
   void OpenAd(const std::string& position, AdCallback) override { calls.push_back("ad:" + position); }
   void OpenNativeAd(const std::string& position, Rect, bool) override { calls.push_back("native:" + position); }
   void CloseAd(const std::string& position) override { calls.push_back("close:" + position); }
-  bool AdShowing() const override { return false; }
-  std::string ChannelName() const override { return "local"; }
-  std::string CustomSwitch(const std::string&) const override { return ""; }
-  void FetchGameParams(int, FetchCallback) override {}
-  std::string GameParam(const std::string&) const override { return ""; }
   std::optional<std::string> LocalConfig(const std::string& key) const override {
     return key == "Feedback" ? feedback : std::nullopt;
   }
-  std::string BuyUserId() const override { return ""; }
-  std::string UserNumber() const override { return ""; }
-  std::string AppId() const override { return ""; }
-  bool StatisticsPresent() const override { return false; }
-  void CustomEvent(const std::string&) override {}
-  void CustomEvent(const std::string&, const std::string&) override {}
-  void LevelStartRecord(const std::string&) override {}
-  void LevelFinishRecord(const std::string&, const std::string&) override {}
   bool HasExitDialog() const override { return exitDialog; }
   void OpenExitDialog() override { calls.push_back("exitDialog"); }
   void QuitApp() override { calls.push_back("quit"); }
@@ -64,10 +51,7 @@ class ServicePublisher final : public Publisher {
   void OpenAgreement() override { calls.push_back("agreement"); }
   void OpenPrivacy() override { calls.push_back("privacy"); }
   void OpenFeedback() override { calls.push_back("feedbackPage"); }
-  void OpenStorePage(const std::string&) override {}
-  void OpenPublisherPage(const std::string&, const std::string&, const std::string&, const std::string&) override {}
   void OpenDebugDialog() override { calls.push_back("debugDialog"); }
-  void SetPauseHook(PauseHook) override {}
 };
 
 int ExitPanels() {

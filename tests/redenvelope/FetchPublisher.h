@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/Publisher.h"
+#include "support/SilentPublisher.h"
 
 namespace ss::test {
 
-class FetchPublisher final : public Publisher {
+class FetchPublisher final : public SilentPublisher {
  public:
   std::map<std::string, std::string> params;
   std::string buyUserId = "local", userNumber = "10000001", appId = "softserve-local";
@@ -49,29 +49,7 @@ class FetchPublisher final : public Publisher {
     pages.push_back({title, path, key, value});
   }
 
-  bool IsAdReady(const std::string&) override { return false; }
-  void OpenAd(const std::string&, AdCallback) override {}
-  void OpenNativeAd(const std::string&, Rect, bool) override {}
-  void CloseAd(const std::string&) override {}
-  bool AdShowing() const override { return false; }
   std::string ChannelName() const override { return "opposd"; }
-  std::string CustomSwitch(const std::string&) const override { return ""; }
-  std::optional<std::string> LocalConfig(const std::string&) const override { return std::nullopt; }
-  bool StatisticsPresent() const override { return false; }
-  void CustomEvent(const std::string&) override {}
-  void CustomEvent(const std::string&, const std::string&) override {}
-  void LevelStartRecord(const std::string&) override {}
-  void LevelFinishRecord(const std::string&, const std::string&) override {}
-  bool HasExitDialog() const override { return false; }
-  void OpenExitDialog() override {}
-  void QuitApp() override {}
-  bool HasMoreGames() const override { return false; }
-  void OpenMoreGames() override {}
-  void OpenAgreement() override {}
-  void OpenPrivacy() override {}
-  void OpenStorePage(const std::string&) override {}
-  void OpenDebugDialog() override {}
-  void SetPauseHook(PauseHook) override {}
 
  private:
   mutable std::vector<FetchCallback> pending_;

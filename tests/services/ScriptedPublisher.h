@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/services/Publisher.h"
+#include "support/SilentPublisher.h"
 
 namespace ss::test {
 
-class ScriptedPublisher final : public Publisher {
+class ScriptedPublisher final : public SilentPublisher {
  public:
   struct Open {
     std::string position;
@@ -49,34 +49,10 @@ class ScriptedPublisher final : public Publisher {
   }
   void OpenNativeAd(const std::string& position, Rect, bool) override { opens.push_back({position, false}); }
   void CloseAd(const std::string& position) override { closes.push_back(position); }
-  bool AdShowing() const override { return false; }
-  std::string ChannelName() const override { return "local"; }
   std::string CustomSwitch(const std::string& name) const override {
     auto it = switches.find(name);
     return it == switches.end() ? "" : it->second;
   }
-  void FetchGameParams(int, FetchCallback) override {}
-  std::string GameParam(const std::string&) const override { return ""; }
-  std::optional<std::string> LocalConfig(const std::string&) const override { return std::nullopt; }
-  std::string BuyUserId() const override { return ""; }
-  std::string UserNumber() const override { return ""; }
-  std::string AppId() const override { return ""; }
-  bool StatisticsPresent() const override { return false; }
-  void CustomEvent(const std::string&) override {}
-  void CustomEvent(const std::string&, const std::string&) override {}
-  void LevelStartRecord(const std::string&) override {}
-  void LevelFinishRecord(const std::string&, const std::string&) override {}
-  bool HasExitDialog() const override { return false; }
-  void OpenExitDialog() override {}
-  void QuitApp() override {}
-  bool HasMoreGames() const override { return false; }
-  void OpenMoreGames() override {}
-  void OpenAgreement() override {}
-  void OpenPrivacy() override {}
-  void OpenFeedback() override {}
-  void OpenStorePage(const std::string&) override {}
-  void OpenPublisherPage(const std::string&, const std::string&, const std::string&, const std::string&) override {}
-  void OpenDebugDialog() override {}
   void SetPauseHook(PauseHook hook) override {
     pauseHook = std::move(hook);
     ++pauseHookSets;
